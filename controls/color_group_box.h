@@ -1,0 +1,25 @@
+#pragma once
+// Group box painted by itself: grey frame from half the caption height down,
+// caption in its own 10 pt font on a patch of the window's background colour,
+// nothing inside the frame.
+#include <QWidget>
+
+#include "controls/colors.h"
+
+class CColorGroupBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit CColorGroupBox(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const { return m_title; }
+
+    COLORREF m_crFrame = CLR_GROUP_FRAME;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title;
+    QFont m_font;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The PC side of the link to the gateway: one serial port record and its
+// open and close operations. The record is plain data; the operating-system
+// calls live in serial_posix.cpp.
+#include <cstdint>
+#include <string>
+
+#include "platform/win_types.h"
+
+// "No handle" is -1: descriptor 0 is a valid descriptor on POSIX.
+constexpr int SERIAL_NO_HANDLE = -1;
+
+struct CSerialPort {
+    int m_hCom = SERIAL_NO_HANDLE;  // descriptor while held; SERIAL_NO_HANDLE otherwise
+    BOOL m_bOpen = FALSE;           // what every caller tests to learn whether the port is open
+    DWORD m_dwBaudRate = 0;         // baud rate of the last OpenPort
+    float m_fBitsPerChar = 0.0f;    // line bits per character of the last OpenPort: 10, 11 or 12
+    std::int32_t m_nAddress = 1;    // gateway address carried by request frames
+};
+
+// Device path of a listed port name: "/dev/" + name; a name that already is
+// an absolute path (starts with '/') is used as it is.
+std::string SerialDevicePath(const std::string& name);
+
+// Line bits per character for the window's parity and stop-bit list indexes:
+// parity 1 odd, 2 even, anything else none; stop bits 1 = two, anything else one.
+float SerialBitsPerChar(int parity, int stopBits);
+
+// Write time-out per character in whole milliseconds, rounded up.
+DWORD SerialWriteTimeoutMultiplier(float bitsPerChar, DWORD baudRate);
+constexpr DWORD SERIAL_WRITE_TIMEOUT_CONSTANT = 250;
+
+// Opens the named port exclusively and configures the line. Returns TRUE when
+// open; FALSE after showing why ("<device path>不存在或已被占用！" or
+// "设置端口状态发生错误！"). Call only while m_bOpen is FALSE.
+BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits);
+
+// Releases the port if a handle is held and clears m_bOpen.
+void ClosePort(CSerialPort& port);

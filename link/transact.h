@@ -1,0 +1,33 @@
+#pragma once
+// One request/response exchange with the gateway over an open port.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "link/serial_port.h"
+
+constexpr DWORD XFER_NO_REPLY = 0x10;
+constexpr DWORD XFER_FAILED = 0x20;
+constexpr DWORD XFER_OK = 0x30;
+
+// Largest chunk taken from the driver in one poll pass.
+constexpr int XFER_MAX_CHUNK = 255;
+
+// Receive deadline in ms, counted from the end of the write:
+// trunc(expected × ms-per-char + 256.0) + 500.
+std::int32_t TransactDeadlineMs(float bitsPerChar, DWORD baudRate, DWORD expectedLength);
+
+// Seals request[0..n-3] with its CRC trailer (low byte first) in request[n-2..n-1],
+// sends it, collects the reply into response (never more than responseSize bytes)
+// until expectedLength bytes arrived or the deadline passed, and validates it.
+// Shows the failure message itself; returns XFER_OK, XFER_FAILED or XFER_NO_REPLY.
+// When acceptedLength is given it receives the length of the frame that passed
+// the CRC test (0 when none did). Precondition: port.m_bOpen.
+DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength,
+               std::uint8_t* response, std::size_t responseSize, DWORD expectedLength,
+               DWORD* acceptedLength = nullptr);
+
+// Optional observer of every frame sent and of the bytes stored as a reply
+// (for kt5530ctl --trace). sent is true for the request.
+using TransactTrace = std::function<void(bool sent, const std::uint8_t* data, std::size_t n)>;
+void SetTransactTrace(TransactTrace trace);

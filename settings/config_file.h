@@ -1,0 +1,32 @@
+#pragma once
+// The key=value settings file: read into two parallel lists of at most 34
+// entries at start, changed in memory, and written back whole when the
+// record is destroyed (through a temporary file renamed over the old one, so
+// an interrupted write-back never loses the file).
+#include <cstdio>
+
+constexpr int CONFIG_MAX_ENTRIES = 34;
+constexpr int CONFIG_PATH_SIZE = 512;
+constexpr int CONFIG_MAX_TOKEN = 199;
+
+struct CConfigFile {
+    char m_szPath[CONFIG_PATH_SIZE] = {};
+    char** m_keys = nullptr;    // CONFIG_MAX_ENTRIES slots once opened
+    char** m_values = nullptr;  // parallel to m_keys
+    int m_nCount = 0;
+    std::FILE* m_pFile = nullptr;
+
+    CConfigFile() = default;
+    CConfigFile(const CConfigFile&) = delete;
+    CConfigFile& operator=(const CConfigFile&) = delete;
+    ~CConfigFile();  // writes the list back if Open succeeded, then frees it
+
+    // 0 = the file could not be opened or created; 1 = stopped with a full
+    // list; 2 = end of file reached. Call once.
+    int Open(const char* path);
+
+    // Replaces the value of entry i with a copy of value.
+    void ReplaceValue(int i, const char* value);
+    // Appends key=value; FALSE (nothing stored) when the list is full or not open.
+    bool Append(const char* key, const char* value);
+};

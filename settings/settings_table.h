@@ -1,0 +1,48 @@
+#pragma once
+// The tool's 34 settings: keys, defaults and their exchange with the file's
+// entry list.
+#include <string>
+
+#include "platform/win_types.h"
+#include "settings/config_file.h"
+
+constexpr int SETTINGS_COUNT = 34;
+constexpr int SETTINGS_VALUE_SIZE = 30;  // bytes per buffer, terminator included
+constexpr char SETTINGS_FILE_NAME[] = "KT_5530.ini";
+
+struct SettingRow {
+    const char* key;
+    const char* defaultValue;
+};
+
+// In file order. "HARTPremables" is spelled so in every file already written.
+extern const SettingRow SETTINGS_TABLE[SETTINGS_COUNT];
+
+using IniValues = char[SETTINGS_COUNT][SETTINGS_VALUE_SIZE];
+
+// Row indexes used by the window.
+enum SettingIndex {
+    INI_PC_COM = 0, INI_PC_BAUD, INI_PC_PARITY, INI_PC_STOPBITS, INI_PC_ADDR,
+    INI_RS485_BAUD, INI_RS485_PARITY, INI_RS485_STOPBITS, INI_RS485_ADDR,
+    INI_RS232_BAUD, INI_RS232_PARITY, INI_RS232_STOPBITS, INI_RS232_ADDR,
+    INI_HART_ADDR1,                     // ... INI_HART_ADDR1 + 7
+    INI_HART_DATASEL1 = INI_HART_ADDR1 + 8,  // ... INI_HART_DATASEL1 + 7
+    INI_HART_INTERVAL = INI_HART_DATASEL1 + 8,
+    INI_HART_MASTER, INI_HART_PREAMBLES, INI_DATA_ON_HART_ERROR, INI_FLOAT_FORMAT,
+};
+static_assert(INI_FLOAT_FORMAT == SETTINGS_COUNT - 1, "settings table has 34 rows");
+
+// Folder of the executable joined with "KT_5530.ini".
+std::string SettingsFilePath();
+
+// Index of the first entry whose key contains key (case-sensitive); -1 if none.
+int FindSettingEntry(const CConfigFile& file, const char* key);
+
+// Load (bLoad TRUE): opens the file at path, fills values with the stored
+// value or the default of each row, appending missing rows to the list; shows
+// the two information boxes and returns FALSE when the file cannot be opened.
+// Store (bLoad FALSE): copies every buffer into the value of its row's entry.
+BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const std::string& path);
+
+// Copies text into a settings buffer, never beyond its room.
+void SetIniValue(char (&buffer)[SETTINGS_VALUE_SIZE], const std::string& text);
