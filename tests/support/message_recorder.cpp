@@ -1,0 +1,17 @@
+#include "support/message_recorder.h"
+
+MessageRecorder::MessageRecorder()
+{
+    m_previous = SetAppMessageBoxHandler(
+        [this](const std::string& text, unsigned type) { m_messages.push_back({text, type}); });
+}
+
+MessageRecorder::~MessageRecorder() { SetAppMessageBoxHandler(std::move(m_previous)); }
+
+std::vector<std::string> MessageRecorder::texts() const
+{
+    std::vector<std::string> out;
+    for (const auto& m : m_messages)
+        out.push_back(m.text);
+    return out;
+}
