@@ -1,0 +1,6 @@
+#include "controls/app_icon.h"
+
+QIcon KtAppIcon()
+{
+    return QIcon();
+}
