@@ -1,0 +1,37 @@
+#include "protocol/device_commands.h"
+
+#include "link/transact.h"
+#include "platform/app_message_box.h"
+#include "protocol/frames.h"
+
+BOOL ReadDeviceParams(CSerialPort& port, DeviceParams& out)
+{
+    std::uint8_t request[READ_REQUEST_SIZE];
+    BuildReadRequest(request, port.m_nAddress);
+    std::uint8_t reply[REPLY_BUFFER_SIZE] = {};
+    DWORD accepted = 0;
+    if (Transact(port, request, READ_REQUEST_SIZE, reply, sizeof reply, READ_REPLY_SIZE,
+                 &accepted) != XFER_OK)
+        return FALSE;
+    // Transact accepts any frame with a valid trailer; a shorter one would leave
+    // part of the block as whatever the buffer held.
+    if (accepted < static_cast<DWORD>(READ_REPLY_SIZE)) {
+        AppMessageBox("数据接收错误（参数块不完整）！", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    out = DecodeDeviceParams(reply + READ_REPLY_PAYLOAD_OFFSET);
+    return TRUE;
+}
+
+BOOL WriteDeviceParams(CSerialPort& port, DeviceParams& block)
+{
+    SealDeviceParams(block);
+    std::uint8_t request[WRITE_REQUEST_SIZE];
+    BuildWriteRequest(request, port.m_nAddress, block);
+    std::uint8_t reply[REPLY_BUFFER_SIZE] = {};
+    // The gateway's acceptance is any reply Transact lets through.
+    return Transact(port, request, WRITE_REQUEST_SIZE, reply, sizeof reply, WRITE_REPLY_SIZE) ==
+                   XFER_OK
+               ? TRUE
+               : FALSE;
+}
