@@ -1,0 +1,124 @@
+#include "settings/settings_table.h"
+
+#include <cstring>
+
+#include "platform/app_message_box.h"
+#include "platform/paths.h"
+
+const SettingRow SETTINGS_TABLE[SETTINGS_COUNT] = {
+    {"PCCom", "COM1"},
+    {"PCBaud", "9600"},
+    {"PCParity", "None"},
+    {"PCStopBits", "1bit"},
+    {"PCAddr", "1"},
+    {"RS485Baud", "9600"},
+    {"RS485Parity", "None"},
+    {"RS485StopBits", "1bit"},
+    {"RS485Addr", "1"},
+    {"RS232Baud", "9600"},
+    {"RS232Parity", "None"},
+    {"RS232StopBits", "1bit"},
+    {"RS232Addr", "1"},
+    {"HARTAddr1", "1"},
+    {"HARTAddr2", "255"},
+    {"HARTAddr3", "255"},
+    {"HARTAddr4", "255"},
+    {"HARTAddr5", "255"},
+    {"HARTAddr6", "255"},
+    {"HARTAddr7", "255"},
+    {"HARTAddr8", "255"},
+    {"HARTDataSel1", "0"},
+    {"HARTDataSel2", "0"},
+    {"HARTDataSel3", "0"},
+    {"HARTDataSel4", "0"},
+    {"HARTDataSel5", "0"},
+    {"HARTDataSel6", "0"},
+    {"HARTDataSel7", "0"},
+    {"HARTDataSel8", "0"},
+    {"HARTInterval", "25"},
+    {"HARTMaster", "1"},
+    {"HARTPremables", "5"},
+    {"DataOnHARTError", "1"},
+    {"FloatFormat", "0"},
+};
+
+namespace {
+
+// A value from the file fills at most this many characters of a buffer.
+constexpr size_t LOADED_VALUE_MAX = SETTINGS_VALUE_SIZE - 2;
+
+// Copies at most limit bytes of text and terminates; the rest of the buffer is cleared.
+void CopyIntoBuffer(char (&buffer)[SETTINGS_VALUE_SIZE], const char* text, size_t length, size_t limit)
+{
+    if (length > limit)
+        length = limit;
+    std::memset(buffer, 0, sizeof buffer);
+    std::memcpy(buffer, text, length);
+}
+
+size_t BoundedLength(const char* text, size_t limit)
+{
+    const void* nul = std::memchr(text, '\0', limit);
+    return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : limit;
+}
+
+}  // namespace
+
+std::string SettingsFilePath()
+{
+    return ExecutableFolder() + PATH_SEPARATOR + SETTINGS_FILE_NAME;
+}
+
+int FindSettingEntry(const CConfigFile& file, const char* key)
+{
+    if (!file.m_keys)
+        return -1;
+    for (int i = 0; i < file.m_nCount; ++i) {
+        if (std::strstr(file.m_keys[i], key))
+            return i;
+    }
+    return -1;
+}
+
+BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const std::string& path)
+{
+    if (!bLoad) {
+        for (int i = 0; i < SETTINGS_COUNT; ++i) {
+            int entry = FindSettingEntry(file, SETTINGS_TABLE[i].key);
+            if (entry < 0)
+                continue;
+            // The buffer is terminated by whoever filled it; never read past it anyway.
+            char text[SETTINGS_VALUE_SIZE];
+            CopyIntoBuffer(text, values[i], BoundedLength(values[i], SETTINGS_VALUE_SIZE - 1),
+                           SETTINGS_VALUE_SIZE - 1);
+            file.ReplaceValue(entry, text);
+        }
+        return TRUE;
+    }
+
+    if (file.Open(path.c_str()) == 0) {
+        AppMessageBox(path, MB_ICONINFORMATION);
+        AppMessageBox("打开初始化文件错误！", MB_ICONINFORMATION);
+        return FALSE;
+    }
+    for (int i = 0; i < SETTINGS_COUNT; ++i) {
+        const SettingRow& row = SETTINGS_TABLE[i];
+        int entry = FindSettingEntry(file, row.key);
+        if (entry >= 0 && file.m_values[entry][0] != '\0') {
+            // A longer value is cut short rather than lost to the default.
+            const char* stored = file.m_values[entry];
+            CopyIntoBuffer(values[i], stored, std::strlen(stored), LOADED_VALUE_MAX);
+            continue;
+        }
+        // With a full list the entry is not added; the buffer still takes the default.
+        file.Append(row.key, row.defaultValue);
+        CopyIntoBuffer(values[i], row.defaultValue, std::strlen(row.defaultValue), LOADED_VALUE_MAX);
+    }
+    return TRUE;
+}
+
+void SetIniValue(char (&buffer)[SETTINGS_VALUE_SIZE], const std::string& text)
+{
+    // Longer texts are cut to what the buffer holds.
+    CopyIntoBuffer(buffer, text.data(), text.size(), SETTINGS_VALUE_SIZE - 1);
+}

@@ -1,0 +1,306 @@
+#include "settings/config_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "file_fixtures.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    std::string content;
+    Entries entries;
+    int result;
+    std::string written;
+};
+
+TEST(ConfigFile, ReadsTokensAndWritesThemBackAsLines)
+{
+    const ParseCase cases[] = {
+        {"two lines", "PCCom=COM1\nPCBaud=9600\n", {{"PCCom", "COM1"}, {"PCBaud", "9600"}}, 2,
+         "PCCom=COM1\nPCBaud=9600\n"},
+        {"one line, no line end", "PCCom=COM1 PCBaud=9600", {{"PCCom", "COM1"}, {"PCBaud", "9600"}}, 2,
+         "PCCom=COM1\nPCBaud=9600\n"},
+        {"blanks around =", "key = value\n", {{"", ""}}, 2, "=\n"},
+        {"first = splits", "a=b=c =x x=", {{"a", "b=c"}, {"", "x"}, {"x", ""}}, 2, "a=b=c\n=x\nx=\n"},
+        {"heading dropped", "[Settings]\nPCCom=COM1\n", {{"PCCom", "COM1"}}, 2, "PCCom=COM1\n"},
+        {"six white-space bytes", "a=1\tb=2\rc=3\vd=4\fe=5\r\n  f=6\n",
+         {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}, {"f", "6"}}, 2,
+         "a=1\nb=2\nc=3\nd=4\ne=5\nf=6\n"},
+        {"duplicate keys kept in order", "PCCom=COM3\nPCCom=COM4\n", {{"PCCom", "COM3"}, {"PCCom", "COM4"}}, 2,
+         "PCCom=COM3\nPCCom=COM4\n"},
+        {"high and control bytes are token bytes", "\xff\xfe=\xc0\x80 a\xa0=\x01\x7f",
+         {{"\xff\xfe", "\xc0\x80"}, {"a\xa0", "\x01\x7f"}}, 2, "\xff\xfe=\xc0\x80\na\xa0=\x01\x7f\n"},
+        {"NUL ends a token's text", "a=b\0c d\0=e f=g"s, {{"a", "b"}, {"f", "g"}}, 2, "a=b\nf=g\n"},
+        {"empty file", "", {}, 2, ""},
+        {"white space only", " \n\t\r\n", {}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("KT_5530.ini");
+        ASSERT_TRUE(WriteWholeFile(path, c.content));
+        {
+            CConfigFile file;
+            EXPECT_EQ(file.Open(path.c_str()), c.result);
+            EXPECT_EQ(ListEntries(file), c.entries);
+        }
+        EXPECT_EQ(ReadWholeFile(path), c.written);
+        EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"KT_5530.ini"});
+    }
+}
+
+TEST(ConfigFile, MissingFileIsCreatedEmptyAndStaysEmpty)
+{
+    TempDir dir;
+    const std::string path = dir.file("KT_5530.ini");
+    {
+        CConfigFile file;
+        EXPECT_EQ(file.Open(path.c_str()), 2);
+        EXPECT_EQ(file.m_nCount, 0);
+        ASSERT_NE(file.m_keys, nullptr);
+        for (int i = 0; i < CONFIG_MAX_ENTRIES; ++i)
+            EXPECT_EQ(file.m_keys[i], nullptr);
+        EXPECT_TRUE(fs::is_regular_file(path));
+        EXPECT_EQ(fs::file_size(path), 0u);
+    }
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(ReadWholeFile(path), "");
+}
+
+TEST(ConfigFile, ReadsAtMost34Entries)
+{
+    struct Case {
+        int entries;
+        int result;
+    };
+    for (Case c : {Case{33, 2}, Case{34, 1}, Case{40, 1}}) {
+        SCOPED_TRACE(c.entries);
+        TempDir dir;
+        const std::string path = dir.file("KT_5530.ini");
+        std::string content, kept;
+        for (int i = 0; i < c.entries; ++i) {
+            std::string line = "k" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+            content += "junk " + line;
+            if (i < CONFIG_MAX_ENTRIES)
+                kept += line;
+        }
+        ASSERT_TRUE(WriteWholeFile(path, content));
+        {
+            CConfigFile file;
+            EXPECT_EQ(file.Open(path.c_str()), c.result);
+            EXPECT_EQ(file.m_nCount, std::min(c.entries, CONFIG_MAX_ENTRIES));
+        }
+        EXPECT_EQ(ReadWholeFile(path), kept);
+    }
+}
+
+TEST(ConfigFile, LongRunKeepsItsFirst199CharactersAndNothingMore)
+{
+    const std::string tenMb(10 * 1024 * 1024, 'y');
+    struct Case {
+        const char* name;
+        std::string content;
+        Entries entries;
+    };
+    const Case cases[] = {
+        {"199 characters", "k=" + std::string(197, 'v') + " a=b", {{"k", std::string(197, 'v')}, {"a", "b"}}},
+        {"200 characters", "k=" + std::string(198, 'v') + " a=b", {{"k", std::string(197, 'v')}, {"a", "b"}}},
+        {"10 MB token", "x=" + tenMb + "\na=b\n", {{"x", std::string(197, 'y')}, {"a", "b"}}},
+        {"10 MB run, = beyond 199", tenMb + "=z a=b", {{"a", "b"}}},
+        {"10 MB run, no line end", "a=b " + tenMb, {{"a", "b"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("KT_5530.ini");
+        ASSERT_TRUE(WriteWholeFile(path, c.content));
+        CConfigFile file;
+        EXPECT_EQ(file.Open(path.c_str()), 2);
+        EXPECT_EQ(ListEntries(file), c.entries);
+    }
+}
+
+TEST(ConfigFile, AppendAndReplaceStayWithinTheList)
+{
+    TempDir dir;
+    const std::string path = dir.file("KT_5530.ini");
+    ASSERT_TRUE(WriteWholeFile(path, "a=1\n"));
+    std::string expected = "a=one\n";
+    {
+        CConfigFile file;
+        EXPECT_FALSE(file.Append("early", "x"));  // not open yet
+        ASSERT_EQ(file.Open(path.c_str()), 2);
+        for (int i = 1; i < CONFIG_MAX_ENTRIES; ++i) {
+            std::string key = "k" + std::to_string(i);
+            EXPECT_TRUE(file.Append(key.c_str(), ""));
+            expected += key + "=\n";
+        }
+        EXPECT_FALSE(file.Append("k34", "full"));
+        EXPECT_EQ(file.m_nCount, CONFIG_MAX_ENTRIES);
+
+        file.ReplaceValue(0, "one");
+        file.ReplaceValue(-1, "ignored");
+        file.ReplaceValue(CONFIG_MAX_ENTRIES, "ignored");
+        EXPECT_STREQ(file.m_values[0], "one");
+    }
+    EXPECT_EQ(ReadWholeFile(path), expected);
+}
+
+TEST(ConfigFile, PathsThatCannotBeOpenedLeaveTheDiskAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> makePath;
+    };
+    const Case cases[] = {
+        {"folder missing", [](const TempDir& d) { return d.file("missing/KT_5530.ini"); }},
+        {"path is a folder",
+         [](const TempDir& d) {
+             fs::create_directory(d.file("KT_5530.ini"));
+             return d.file("KT_5530.ini");
+         }},
+        // A cut path would send the write-back to another file.
+        {"512 characters", [](const TempDir& d) { return PathOfLength(d.path(), 512); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = c.makePath(dir);
+        const auto before = FolderNames(dir.path());
+        {
+            CConfigFile file;
+            EXPECT_EQ(file.Open(path.c_str()), 0);
+            EXPECT_EQ(file.m_nCount, 0);
+            EXPECT_EQ(file.m_keys, nullptr);
+            EXPECT_EQ(file.m_pFile, nullptr);
+            EXPECT_FALSE(file.Append("a", "b"));
+        }
+        EXPECT_EQ(FolderNames(dir.path()), before);
+        EXPECT_FALSE(fs::is_regular_file(path));
+    }
+}
+
+TEST(ConfigFile, PathOf511CharactersIsUsed)
+{
+    TempDir dir;
+    const std::string path = PathOfLength(dir.path(), 511);
+    ASSERT_EQ(path.size(), 511u);
+    {
+        CConfigFile file;
+        ASSERT_EQ(file.Open(path.c_str()), 2);
+        file.Append("a", "b");
+    }
+    EXPECT_EQ(ReadWholeFile(path), "a=b\n");
+}
+
+TEST(ConfigFile, WriteBackKeepsPermissionsAndLeavesNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("KT_5530.ini");
+    ASSERT_TRUE(WriteWholeFile(path, "old=1\n"));
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    {
+        CConfigFile file;
+        ASSERT_EQ(file.Open(path.c_str()), 2);
+        file.ReplaceValue(0, "2");
+    }
+    EXPECT_EQ(ReadWholeFile(path), "old=2\n");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"KT_5530.ini"});
+}
+
+// Whatever stops the write-back, the old file keeps its old content and no
+// temporary file is left behind.
+TEST(ConfigFile, FailedWriteBackLeavesTheOldFile)
+{
+    const std::string oldContent = "PCCom=COM3 junk\n";
+    struct Case {
+        const char* name;
+        // Sabotages the folder after Open; returns where the old file now is.
+        std::function<std::string(const TempDir&)> sabotage;
+    };
+    const Case cases[] = {
+        {"folder moved away",
+         [](const TempDir& d) {
+             fs::rename(d.file("cfg"), d.file("moved"));
+             return d.file("moved/KT_5530.ini");
+         }},
+        {"folder replaced by a file",
+         [](const TempDir& d) {
+             fs::rename(d.file("cfg"), d.file("moved"));
+             WriteWholeFile(d.file("cfg"), "not a folder");
+             return d.file("moved/KT_5530.ini");
+         }},
+        {"rename target is a non-empty folder",
+         [&](const TempDir& d) {
+             fs::rename(d.file("cfg/KT_5530.ini"), d.file("saved.ini"));
+             fs::create_directory(d.file("cfg/KT_5530.ini"));
+             WriteWholeFile(d.file("cfg/KT_5530.ini/inside"), "x");
+             return d.file("saved.ini");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directory(dir.file("cfg"));
+        ASSERT_TRUE(WriteWholeFile(dir.file("cfg/KT_5530.ini"), oldContent));
+        std::string oldPath;
+        {
+            CConfigFile file;
+            ASSERT_EQ(file.Open(dir.file("cfg/KT_5530.ini").c_str()), 2);
+            file.ReplaceValue(0, "COM9");
+            file.Append("new", "entry");
+            oldPath = c.sabotage(dir);
+        }
+        EXPECT_EQ(ReadWholeFile(oldPath), oldContent);
+        for (const char* folder : {"cfg", "moved"}) {
+            if (fs::is_directory(dir.file(folder))) {
+                EXPECT_EQ(FolderNames(dir.file(folder)), std::vector<std::string>{"KT_5530.ini"});
+            }
+        }
+    }
+}
+
+// A write that fails half-way (here: the file size limit, as a full disk
+// would) must not cost the old content.
+TEST(ConfigFile, WriteFailingHalfWayKeepsTheOldContent)
+{
+    TempDir dir;
+    const std::string path = dir.file("KT_5530.ini");
+    const std::string oldContent = "PCCom=COM3\nPCBaud=4800\n";
+    ASSERT_TRUE(WriteWholeFile(path, oldContent));
+    auto file = std::make_unique<CConfigFile>();
+    ASSERT_EQ(file->Open(path.c_str()), 2);
+    file->Append("long", std::string(150, 'x').c_str());
+
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    file.reset();  // the write-back
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(ReadWholeFile(path), oldContent);
+    EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"KT_5530.ini"});
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// Small helpers shared by the settings tests: the entry list as pairs, the
+// names in a folder, and paths of an exact length.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/config_file.h"
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+inline Entries ListEntries(const CConfigFile& file)
+{
+    Entries out;
+    for (int i = 0; i < file.m_nCount; ++i)
+        out.emplace_back(file.m_keys[i], file.m_values[i]);
+    return out;
+}
+
+// Names in folder, sorted; empty when it does not exist.
+inline std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file path of exactly length characters inside base (folders are created
+// on the way, the file is not).
+inline std::string PathOfLength(const std::string& base, size_t length)
+{
+    std::string path = base;
+    while (length - path.size() > 250) {
+        path += "/" + std::string(200, 'd');
+        std::filesystem::create_directory(path);
+    }
+    return path + "/" + std::string(length - path.size() - 1, 'f');
+}

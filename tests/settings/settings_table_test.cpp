@@ -1,0 +1,299 @@
+#include "settings/settings_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+#include "file_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a fresh start leaves on disk, written out by hand.
+const char DEFAULT_FILE[] =
+    "PCCom=COM1\nPCBaud=9600\nPCParity=None\nPCStopBits=1bit\nPCAddr=1\n"
+    "RS485Baud=9600\nRS485Parity=None\nRS485StopBits=1bit\nRS485Addr=1\n"
+    "RS232Baud=9600\nRS232Parity=None\nRS232StopBits=1bit\nRS232Addr=1\n"
+    "HARTAddr1=1\nHARTAddr2=255\nHARTAddr3=255\nHARTAddr4=255\nHARTAddr5=255\n"
+    "HARTAddr6=255\nHARTAddr7=255\nHARTAddr8=255\n"
+    "HARTDataSel1=0\nHARTDataSel2=0\nHARTDataSel3=0\nHARTDataSel4=0\n"
+    "HARTDataSel5=0\nHARTDataSel6=0\nHARTDataSel7=0\nHARTDataSel8=0\n"
+    "HARTInterval=25\nHARTMaster=1\nHARTPremables=5\nDataOnHARTError=1\nFloatFormat=0\n";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The default line of every row except those given, in table order.
+std::string DefaultLinesExcept(std::set<int> rows)
+{
+    std::string out;
+    for (int i = 0; i < SETTINGS_COUNT; ++i) {
+        if (!rows.count(i))
+            out += std::string(SETTINGS_TABLE[i].key) + "=" + SETTINGS_TABLE[i].defaultValue + "\n";
+    }
+    return out;
+}
+
+// At most the first n lines of text.
+std::string FirstLines(const std::string& text, size_t n)
+{
+    std::string out;
+    for (const auto& line : Lines(text)) {
+        if (n-- == 0)
+            break;
+        out += line + "\n";
+    }
+    return out;
+}
+
+struct SettingsFile : ::testing::Test {
+    TempDir dir;
+    std::string path = dir.file(SETTINGS_FILE_NAME);
+    IniValues values = {};
+    MessageRecorder messages;
+};
+
+TEST_F(SettingsFile, NewFileTakesEveryDefaultAndHoldsThe34KeysInOrder)
+{
+    {
+        CConfigFile file;
+        EXPECT_EQ(ExchangeSettings(file, values, TRUE, path), TRUE);
+        EXPECT_TRUE(messages.messages().empty());
+        const auto lines = Lines(DEFAULT_FILE);
+        ASSERT_EQ(file.m_nCount, SETTINGS_COUNT);
+        for (int i = 0; i < SETTINGS_COUNT; ++i) {
+            EXPECT_EQ(std::string(file.m_keys[i]) + "=" + file.m_values[i], lines[i]);
+            EXPECT_EQ(std::string(SETTINGS_TABLE[i].key) + "=" + values[i], lines[i]);
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(path), DEFAULT_FILE);
+}
+
+TEST(SettingsTable, NoKeyContainsAnother)
+{
+    for (int i = 0; i < SETTINGS_COUNT; ++i) {
+        for (int j = 0; j < SETTINGS_COUNT; ++j) {
+            if (i != j) {
+                EXPECT_EQ(std::strstr(SETTINGS_TABLE[i].key, SETTINGS_TABLE[j].key), nullptr)
+                    << SETTINGS_TABLE[i].key << " contains " << SETTINGS_TABLE[j].key;
+            }
+        }
+    }
+}
+
+TEST_F(SettingsFile, ToolWrittenFileKeepsItsOrderAndGainsNothing)
+{
+    // Every row present, in reverse order, with values of its own.
+    std::string content;
+    for (int i = SETTINGS_COUNT - 1; i >= 0; --i)
+        content += std::string(SETTINGS_TABLE[i].key) + "=v" + std::to_string(i) + "\n";
+    ASSERT_TRUE(WriteWholeFile(path, content));
+    {
+        CConfigFile file;
+        ASSERT_EQ(ExchangeSettings(file, values, TRUE, path), TRUE);
+        EXPECT_EQ(file.m_nCount, SETTINGS_COUNT);
+        for (int i = 0; i < SETTINGS_COUNT; ++i)
+            EXPECT_EQ(values[i], "v" + std::to_string(i));
+        ExchangeSettings(file, values, FALSE, path);
+    }
+    EXPECT_EQ(ReadWholeFile(path), content);
+}
+
+// Load one file, put `stored` into the buffer of `row`, store, end; the file
+// then holds `head` followed by the default lines of the rows the file did
+// not serve, as far as the 34 places allow.
+TEST_F(SettingsFile, KeySearchAtLoadAndStore)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        int row;
+        const char* loaded;
+        const char* stored;
+        std::string head;
+        std::set<int> servedRows;
+    };
+    const Case cases[] = {
+        {"HARTAddr10 before HARTAddr1", "HARTAddr10=3\nHARTAddr1=5\n", INI_HART_ADDR1, "3", "7",
+         "HARTAddr10=7\nHARTAddr1=5\n", {INI_HART_ADDR1}},
+        {"longer key taken for PCCom", "XPCCom=COM9\n", INI_PC_COM, "COM9", "COM2", "XPCCom=COM2\n", {INI_PC_COM}},
+        {"letter case matters", "pccom=COM9\n", INI_PC_COM, "COM1", "COM2", "pccom=COM9\nPCCom=COM2\n",
+         {INI_PC_COM}},
+        {"first duplicate wins", "PCCom=COM3\nPCCom=COM4\n", INI_PC_COM, "COM3", "COM5", "PCCom=COM5\nPCCom=COM4\n",
+         {INI_PC_COM}},
+        // The store goes to the empty entry, still the first match; PCAddr=1 was appended.
+        {"empty value takes the default", "PCAddr=\n", INI_PC_ADDR, "1", "9", "PCAddr=9\n", {}},
+        {"other keys stay", "Other=x [head] PCBaud=4800\n", INI_PC_BAUD, "4800", "19200",
+         "Other=x\nPCBaud=19200\n", {INI_PC_BAUD}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const std::string casePath = caseDir.file(SETTINGS_FILE_NAME);
+        ASSERT_TRUE(WriteWholeFile(casePath, c.content));
+        IniValues caseValues = {};
+        {
+            CConfigFile file;
+            ASSERT_EQ(ExchangeSettings(file, caseValues, TRUE, casePath), TRUE);
+            EXPECT_STREQ(caseValues[c.row], c.loaded);
+            SetIniValue(caseValues[c.row], c.stored);
+            EXPECT_EQ(ExchangeSettings(file, caseValues, FALSE, casePath), TRUE);
+        }
+        EXPECT_EQ(ReadWholeFile(casePath), FirstLines(c.head + DefaultLinesExcept(c.servedRows), SETTINGS_COUNT));
+    }
+}
+
+TEST_F(SettingsFile, EmptyBufferIsStoredAndCountsAsMissingNextTime)
+{
+    {
+        CConfigFile file;
+        ASSERT_EQ(ExchangeSettings(file, values, TRUE, path), TRUE);
+        SetIniValue(values[INI_PC_COM], "");
+        ExchangeSettings(file, values, FALSE, path);
+    }
+    EXPECT_EQ(Lines(ReadWholeFile(path))[0], "PCCom=");
+
+    // The list is full (34 entries), so the default is not appended again;
+    // the buffer takes it all the same and the next store fills the entry.
+    IniValues again = {};
+    {
+        CConfigFile file;
+        ASSERT_EQ(ExchangeSettings(file, again, TRUE, path), TRUE);
+        EXPECT_STREQ(again[INI_PC_COM], "COM1");
+        EXPECT_EQ(file.m_nCount, SETTINGS_COUNT);
+        ExchangeSettings(file, again, FALSE, path);
+    }
+    EXPECT_EQ(ReadWholeFile(path), DEFAULT_FILE);
+}
+
+TEST_F(SettingsFile, FullListTakesDefaultsWithoutGrowing)
+{
+    for (int foreign : {30, 34}) {
+        SCOPED_TRACE(foreign);
+        TempDir caseDir;
+        const std::string casePath = caseDir.file(SETTINGS_FILE_NAME);
+        std::string content;
+        for (int i = 0; i < foreign; ++i)
+            content += "Other" + std::to_string(i) + "=x\n";
+        ASSERT_TRUE(WriteWholeFile(casePath, content));
+        IniValues caseValues = {};
+        {
+            CConfigFile file;
+            ASSERT_EQ(ExchangeSettings(file, caseValues, TRUE, casePath), TRUE);
+            EXPECT_EQ(file.m_nCount, SETTINGS_COUNT);
+            for (int i = 0; i < SETTINGS_COUNT; ++i)
+                EXPECT_STREQ(caseValues[i], SETTINGS_TABLE[i].defaultValue);
+        }
+        EXPECT_EQ(ReadWholeFile(casePath), content + FirstLines(DEFAULT_FILE, SETTINGS_COUNT - foreign));
+    }
+}
+
+TEST_F(SettingsFile, LongStoredValueIsCutTo28Characters)
+{
+    struct Case {
+        size_t length;
+        size_t loaded;
+    };
+    for (Case c : {Case{28, 28}, Case{29, 28}, Case{193, 28}}) {
+        SCOPED_TRACE(c.length);
+        TempDir caseDir;
+        const std::string casePath = caseDir.file(SETTINGS_FILE_NAME);
+        // First and last rows, so that a write past either buffer would show;
+        // 193 fills a whole token after "PCCom=".
+        const std::string value(c.length, 'L');
+        ASSERT_TRUE(WriteWholeFile(casePath, "PCCom=" + value + "\nFloatFormat=" + value + "\n"));
+        IniValues caseValues = {};
+        CConfigFile file;
+        ASSERT_EQ(ExchangeSettings(file, caseValues, TRUE, casePath), TRUE);
+        EXPECT_EQ(caseValues[INI_PC_COM], value.substr(0, c.loaded));
+        EXPECT_EQ(caseValues[INI_FLOAT_FORMAT], value.substr(0, c.loaded));
+        EXPECT_STREQ(caseValues[INI_PC_BAUD], "9600");
+        // The list keeps the whole value until a store.
+        EXPECT_EQ(file.m_values[0], value);
+    }
+}
+
+TEST_F(SettingsFile, FileThatCannotBeOpenedGivesTwoMessagesAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> makePath;
+    };
+    const Case cases[] = {
+        {"folder missing", [](const TempDir& d) { return d.file("gone/KT_5530.ini"); }},
+        {"path is a folder",
+         [](const TempDir& d) {
+             fs::create_directory(d.file("KT_5530.ini"));
+             return d.file("KT_5530.ini");
+         }},
+        {"path too long", [](const TempDir& d) { return PathOfLength(d.path(), 600); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const std::string casePath = c.makePath(caseDir);
+        const auto before = FolderNames(caseDir.path());
+        messages.clear();
+        IniValues caseValues = {};
+        for (auto& v : caseValues)
+            SetIniValue(v, "keep");
+        {
+            CConfigFile file;
+            EXPECT_EQ(ExchangeSettings(file, caseValues, TRUE, casePath), FALSE);
+            EXPECT_EQ(ExchangeSettings(file, caseValues, FALSE, casePath), TRUE);
+            EXPECT_EQ(file.m_nCount, 0);
+        }
+        ASSERT_EQ(messages.texts(), (std::vector<std::string>{casePath, "打开初始化文件错误！"}));
+        for (const auto& m : messages.messages())
+            EXPECT_EQ(m.type, MB_ICONINFORMATION);
+        for (const auto& v : caseValues)
+            EXPECT_STREQ(v, "keep");
+        EXPECT_EQ(FolderNames(caseDir.path()), before);
+        EXPECT_FALSE(fs::is_regular_file(casePath));
+    }
+}
+
+TEST(SettingsTable, SetIniValueCutsToTheBuffer)
+{
+    struct Case {
+        std::string text;
+        std::string held;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"COM3", "COM3"},
+        {std::string(29, 'a'), std::string(29, 'a')},
+        {std::string(30, 'b'), std::string(29, 'b')},
+        {std::string(500, 'c'), std::string(29, 'c')},
+    };
+    for (const auto& c : cases) {
+        IniValues values;
+        std::memset(values, 'Z', sizeof values);
+        SetIniValue(values[0], c.text);
+        EXPECT_EQ(values[0], c.held);
+        EXPECT_EQ(values[1][0], 'Z');
+    }
+}
+
+TEST(SettingsTable, FileLiesBesideTheExecutable)
+{
+    // Test programs are built into the build folder.
+    EXPECT_EQ(SettingsFilePath(), std::string(KT_BUILD_DIR) + "/KT_5530.ini");
+}
+
+}  // namespace
