@@ -10,7 +10,9 @@ class CMFCButton : public QPushButton {
 public:
     explicit CMFCButton(QWidget* parent = nullptr);
 
+    // The text keeps this colour in every state but disabled, hover included.
     void SetTextColor(COLORREF colour);
+    // bRepaint: paint the new face at once; otherwise at the next paint.
     void SetFaceColor(COLORREF colour, bool bRepaint = true);
     COLORREF GetFaceColor() const { return m_crFace; }
     COLORREF GetTextColor() const { return m_crText; }
@@ -18,8 +20,10 @@ public:
     bool m_bTransparent = true;         // styling switches it off: the face is filled
     bool m_bDontUseWinXPTheme = false;  // styling switches it on: the theme does not draw the face
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    void ApplyColours();
     COLORREF m_crFace = CLR_BUTTON_FACE;
     COLORREF m_crText = 0;
 };

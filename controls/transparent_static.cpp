@@ -1,10 +1,14 @@
 #include "controls/transparent_static.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 CTransparentStatic::CTransparentStatic(QWidget* parent) : QLabel(parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Never fill a background: the window's own painting shows around the
+    // glyphs, and Qt repaints it under the label before every label paint,
+    // so a shorter text leaves nothing of a longer one behind.
     setAutoFillBackground(false);
 }
 
@@ -17,8 +21,29 @@ CTransparentStatic& CTransparentStatic::SetLabelText(const QString& text)
 
 CTransparentStatic& CTransparentStatic::SetLabelFont(int height, const QString& faceName)
 {
-    m_font = QFont(faceName);
-    m_font.setPixelSize(height < 0 ? -height : (height > 0 ? height : 12));
+    QFont f(faceName);
+    f.setStyleHint(QFont::SansSerif);
+    f.setWeight(QFont::Normal);
+    f.setItalic(false);
+    f.setUnderline(false);
+    f.setStrikeOut(false);
+    if (height < 0) {
+        f.setPixelSize(-height);
+    } else if (height > 0) {
+        // Qt sizes a font by its character height; scale it so that the whole
+        // cell (ascent + descent) comes to the asked height without exceeding it.
+        f.setPixelSize(height);
+        const int cell = QFontMetrics(f).height();
+        if (cell > 0 && cell != height) {
+            int px = qMax(1, (height * height + cell / 2) / cell);
+            f.setPixelSize(px);
+            while (px > 1 && QFontMetrics(f).height() > height)
+                f.setPixelSize(--px);
+        }
+    } else {
+        f.setPixelSize(QFontInfo(font()).pixelSize());
+    }
+    m_font = f;
     m_bOwnFont = true;
     RedrawOverParent();
     return *this;
@@ -33,16 +58,15 @@ CTransparentStatic& CTransparentStatic::SetLabelColor(COLORREF colour)
 
 void CTransparentStatic::RedrawOverParent()
 {
+    // The label is not opaque, so a synchronous repaint of it paints the
+    // parent's area under it first, then the text.
     repaint();
-    if (parentWidget())
-        parentWidget()->repaint(geometry());
 }
 
 void CTransparentStatic::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (m_bOwnFont)
-        p.setFont(m_font);
+    p.setFont(LabelFont());
     p.setPen(ToQColor(m_crText));
     p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignTop, text());
 }
