@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Regenerates the PNG icons from kt5530.svg (needs rsvg-convert, Debian
+# librsvg2-bin). The PNGs are committed, so a build never runs this.
+set -euo pipefail
+cd "$(dirname "$0")"
+for size in 16 32 48 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" kt5530.svg -o "icons/kt5530-$size.png"
+done
