@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 #include <memory>
 
+#include "controls/app_icon.h"
 #include "controls/color_group_box.h"
 #include "controls/mfc_button.h"
 #include "controls/transparent_static.h"
@@ -325,6 +326,19 @@ TEST_F(ControlsTest, ButtonShowsKeyboardFocus)
     QCoreApplication::processEvents();
     ASSERT_TRUE(button.hasFocus());
     EXPECT_GT(ringPixels(button), 10);
+}
+
+TEST_F(ControlsTest, AppIconCarriesEveryDesktopSize)
+{
+    const QIcon icon = KtAppIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int s : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(s);
+        EXPECT_TRUE(sizes.contains(QSize(s, s)));
+        const QImage img = icon.pixmap(QSize(s, s)).toImage();
+        ASSERT_EQ(img.size(), QSize(s, s));
+        EXPECT_GT(qAlpha(img.pixel(s / 2, s / 2)), 200);  // drawn, not an empty picture
+    }
 }
 
 }  // namespace
