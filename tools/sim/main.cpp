@@ -1,1 +1,195 @@
-int main() { return 0; }
+// kt5530-sim: a stand-in for the gateway on a pseudo-terminal or a serial port.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim_faults.h"
+#include "sim_frames.h"
+#include "sim_gateway.h"
+#include "sim_line.h"
+#include "sim_options.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+const Clock::time_point g_start = Clock::now();
+
+void Log(const std::string& what, const std::vector<std::uint8_t>* bytes = nullptr)
+{
+    long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_start).count();
+    std::string line = "kt5530-sim " + std::to_string(ms) + " ms: " + what;
+    if (bytes) {
+        static const char HEX[] = "0123456789ABCDEF";
+        for (std::uint8_t b : *bytes) {
+            line += ' ';
+            line += HEX[b >> 4];
+            line += HEX[b & 0x0F];
+        }
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void SleepMsUnlessStopped(int ms)
+{
+    auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (!StopRequested() && Clock::now() < until)
+        std::this_thread::sleep_for(std::min<Clock::duration>(until - Clock::now(),
+                                                               std::chrono::milliseconds(20)));
+}
+
+// Each byte goes out when its last bit would have left a real line, so the
+// reply takes its true time on the wire and arrives as a real one does.
+bool SendPaced(SimLine& line, const std::vector<std::uint8_t>& bytes, double charNs)
+{
+    const auto start = Clock::now();
+    auto due = [&](std::size_t k) {
+        return start + std::chrono::nanoseconds(static_cast<long long>(charNs * static_cast<double>(k)));
+    };
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        std::this_thread::sleep_until(due(sent + 1));
+        std::size_t ready = sent + 1;
+        const auto now = Clock::now();
+        while (ready < bytes.size() && due(ready + 1) <= now)
+            ++ready;
+        if (!WriteLine(line, bytes.data() + sent, ready - sent, 1000))
+            return false;
+        sent = ready;
+    }
+    return true;
+}
+
+void Reply(SimLine& line, const std::vector<ReplyPiece>& pieces, double charNs, bool verbose)
+{
+    for (const ReplyPiece& piece : pieces) {
+        if (piece.gapBeforeMs > 0)
+            SleepMsUnlessStopped(piece.gapBeforeMs);
+        if (StopRequested())
+            return;
+        if (!SendPaced(line, piece.bytes, charNs)) {
+            Log("the line does not take the reply; dropped");
+            return;
+        }
+        if (verbose)
+            Log("tx", &piece.bytes);
+    }
+}
+
+int Run(const SimOptions& o)
+{
+    SimGateway gateway;
+    gateway.address = static_cast<std::uint8_t>(o.address);
+    gateway.block = ExampleDeviceParams();
+    std::string error;
+    if (!o.blockHex.empty() && !ParseBlockHex(o.blockHex, gateway.block, error)) {
+        std::fprintf(stderr, "kt5530-sim: --block-hex: %s\n", error.c_str());
+        return 2;
+    }
+    if (!o.blockFile.empty()) {
+        switch (LoadBlockFile(o.blockFile, gateway.block, error)) {
+        case BlockFileLoad::Refused:
+            std::fprintf(stderr, "kt5530-sim: %s\n", error.c_str());
+            return 2;
+        case BlockFileLoad::Missing:
+            if (!SaveBlockFile(o.blockFile, gateway.block, error)) {
+                std::fprintf(stderr, "kt5530-sim: %s\n", error.c_str());
+                return 1;
+            }
+            break;
+        case BlockFileLoad::Loaded:
+            break;
+        }
+    }
+
+    SimLine line;
+    bool opened = o.device.empty()
+                      ? OpenPtyLine(line, error)
+                      : OpenDeviceLine(line, o.device, o.baud, o.parity, o.stopBits, error);
+    if (!opened) {
+        std::fprintf(stderr, "kt5530-sim: %s\n", error.c_str());
+        return 1;
+    }
+    if (!o.link.empty() && !PublishLink(o.link, line.path, error)) {
+        std::fprintf(stderr, "kt5530-sim: %s\n", error.c_str());
+        CloseLine(line);
+        return 1;
+    }
+    std::printf("%s\n", line.path.c_str());
+    std::fflush(stdout);
+
+    const double charNs = SimBitsPerChar(o) * 1e9 / o.baud;
+    // A request whose bytes stop coming for this long is abandoned.
+    const int idleGapMs = std::max(100, static_cast<int>(4 * charNs / 1e6) + 1);
+    long cleanLeft = o.faultSkip;
+    long faultsLeft = o.faultCount;
+    RequestAssembler assembler;
+    auto lastRx = Clock::now();
+    int status = 0;
+    std::uint8_t buf[4096];
+    std::vector<std::uint8_t> frame;
+
+    while (!StopRequested()) {
+        int n = ReadLine(line, buf, sizeof buf, assembler.Pending() ? idleGapMs : 500);
+        if (n < 0) {
+            Log("the line is gone");
+            status = 1;
+            break;
+        }
+        if (n > 0) {
+            assembler.Add(buf, static_cast<std::size_t>(n));
+            lastRx = Clock::now();
+        } else if (assembler.Pending() &&
+                   Clock::now() - lastRx >= std::chrono::milliseconds(idleGapMs)) {
+            if (o.verbose)
+                Log("incomplete request dropped");
+            assembler.Reset();
+        }
+        while (assembler.Next(frame)) {
+            if (o.verbose)
+                Log("rx", &frame);
+            SimAnswer answer = HandleRequest(gateway, frame);
+            if (o.verbose)
+                Log(answer.note);
+            if (answer.stored && !o.blockFile.empty() &&
+                !SaveBlockFile(o.blockFile, gateway.block, error))
+                Log("block file not saved: " + error);
+            if (answer.reply.empty())
+                continue;
+            SimFaults faults;
+            if (cleanLeft > 0) {
+                --cleanLeft;
+            } else if (faultsLeft != 0) {
+                faults = o.faults;
+                if (faultsLeft > 0)
+                    --faultsLeft;
+            }
+            std::vector<ReplyPiece> pieces = ShapeReply(answer.reply, answer.readReply, faults);
+            if (pieces.empty() && o.verbose)
+                Log("reply withheld");
+            Reply(line, pieces, charNs, o.verbose);
+        }
+    }
+    if (!o.link.empty())
+        RemoveLink(o.link, line.path);
+    CloseLine(line);
+    return status;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    InstallStopSignals();
+    SimOptions options;
+    std::string error;
+    if (!ParseSimOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "kt5530-sim: %s\nTry 'kt5530-sim --help'.\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        PrintSimHelp();
+        return 0;
+    }
+    return Run(options);
+}

@@ -1,0 +1,59 @@
+#include "sim_frames.h"
+
+#include <algorithm>
+
+#include "link/crc16.h"
+#include "protocol/frames.h"
+
+void RequestAssembler::Add(const std::uint8_t* data, std::size_t n)
+{
+    m_buf.insert(m_buf.end(), data, data + n);
+}
+
+bool RequestAssembler::Next(std::vector<std::uint8_t>& frame)
+{
+    const std::uint8_t* tag = reinterpret_cast<const std::uint8_t*>(FRAME_TAG);
+    for (;;) {
+        auto at = std::search(m_buf.begin(), m_buf.end(), tag, tag + FRAME_TAG_SIZE);
+        if (at == m_buf.end()) {
+            // Keep a tail that may be the start of a tag still arriving.
+            std::size_t keep = std::min<std::size_t>(m_buf.size(), FRAME_TAG_SIZE - 1);
+            m_buf.erase(m_buf.begin(), m_buf.end() - static_cast<std::ptrdiff_t>(keep));
+            return false;
+        }
+        m_buf.erase(m_buf.begin(), at);
+        if (m_buf.size() <= 8)
+            return false;
+        std::size_t need = 0;
+        if (m_buf[8] == CMD_READ_PARAMS)
+            need = READ_REQUEST_SIZE;
+        else if (m_buf[8] == CMD_WRITE_PARAMS)
+            need = WRITE_REQUEST_SIZE;
+        if (need == 0) {
+            // Unknown command: not a request of ours; look for the next tag.
+            m_buf.erase(m_buf.begin());
+            continue;
+        }
+        if (m_buf.size() < need)
+            return false;
+        frame.assign(m_buf.begin(), m_buf.begin() + static_cast<std::ptrdiff_t>(need));
+        m_buf.erase(m_buf.begin(), m_buf.begin() + static_cast<std::ptrdiff_t>(need));
+        return true;
+    }
+}
+
+void AppendTrailer(std::vector<std::uint8_t>& frame)
+{
+    std::uint16_t crc = Crc16Modbus(frame.data(), frame.size());
+    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+}
+
+bool TrailerMatches(const std::vector<std::uint8_t>& frame)
+{
+    if (frame.size() < 3)
+        return false;
+    std::size_t n = frame.size();
+    std::uint16_t crc = Crc16Modbus(frame.data(), n - 2);
+    return frame[n - 2] == (crc & 0xFF) && frame[n - 1] == (crc >> 8);
+}

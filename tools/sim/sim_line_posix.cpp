@@ -1,0 +1,212 @@
+#include "sim_line.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnStopSignal(int) { g_stop = 1; }
+
+std::string Describe(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
+
+bool MakeRaw(int fd, int parity, int stopBits)
+{
+    termios t{};
+    if (tcgetattr(fd, &t) != 0)
+        return false;
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~(PARENB | PARODD | CSTOPB | CSIZE);
+    t.c_cflag |= CS8;
+#ifdef CRTSCTS
+    t.c_cflag &= ~CRTSCTS;
+#endif
+    if (parity == 1)
+        t.c_cflag |= PARENB | PARODD;
+    else if (parity == 2)
+        t.c_cflag |= PARENB;
+    if (stopBits == 2)
+        t.c_cflag |= CSTOPB;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+}  // namespace
+
+bool OpenPtyLine(SimLine& line, std::string& error)
+{
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) {
+        error = Describe("posix_openpt");
+        return false;
+    }
+    char name[128];
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
+        error = Describe("pseudo-terminal set-up");
+        close(master);
+        return false;
+    }
+    // Holding the client side open ourselves keeps the master from reporting
+    // a hang-up whenever no client is attached.
+    int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        error = Describe(std::string("open ") + name);
+        close(master);
+        return false;
+    }
+    if (!MakeRaw(slave, 0, 1)) {
+        error = Describe("raw mode");
+        close(slave);
+        close(master);
+        return false;
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    line.fd = master;
+    line.slaveFd = slave;
+    line.isPty = true;
+    line.path = name;
+    return true;
+}
+
+bool OpenDeviceLine(SimLine& line, const std::string& path, unsigned baud, int parity,
+                    int stopBits, std::string& error)
+{
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = Describe("open " + path);
+        return false;
+    }
+    if (!MakeRaw(fd, parity, stopBits)) {
+        error = Describe("line settings of " + path);
+        close(fd);
+        return false;
+    }
+    if (!SetLineSpeed(fd, baud)) {
+        error = Describe("speed " + std::to_string(baud) + " on " + path);
+        close(fd);
+        return false;
+    }
+    tcflush(fd, TCIOFLUSH);
+    line.fd = fd;
+    line.slaveFd = -1;
+    line.isPty = false;
+    line.path = path;
+    return true;
+}
+
+void CloseLine(SimLine& line)
+{
+    if (line.slaveFd >= 0)
+        close(line.slaveFd);
+    if (line.fd >= 0)
+        close(line.fd);
+    line.fd = line.slaveFd = -1;
+}
+
+int ReadLine(SimLine& line, std::uint8_t* buf, std::size_t max, int timeoutMs)
+{
+    pollfd p{line.fd, POLLIN, 0};
+    int r = poll(&p, 1, timeoutMs);
+    if (r < 0)
+        return errno == EINTR ? 0 : -1;
+    if (r == 0)
+        return 0;
+    if (p.revents & POLLNVAL)
+        return -1;
+    ssize_t n = read(line.fd, buf, max);
+    if (n > 0)
+        return static_cast<int>(n);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return 0;
+    // A pseudo-terminal whose clients all left reports EIO for a moment even
+    // though we hold its client side; a real port that vanished stays gone.
+    if (line.isPty) {
+        poll(nullptr, 0, 10);
+        return 0;
+    }
+    return -1;
+}
+
+bool WriteLine(SimLine& line, const std::uint8_t* data, std::size_t n, int timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t w = write(line.fd, data + done, n - done);
+        if (w > 0) {
+            done += static_cast<std::size_t>(w);
+            continue;
+        }
+        if (w < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0)
+            return false;
+        pollfd p{line.fd, POLLOUT, 0};
+        poll(&p, 1, static_cast<int>(left));
+    }
+    return true;
+}
+
+bool PublishLink(const std::string& link, const std::string& target, std::string& error)
+{
+    struct stat st {};
+    if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        error = link + " exists and is not a symbolic link; not replacing it";
+        return false;
+    }
+    // Make the new link beside the old one and rename it over, so the name
+    // never points nowhere.
+    std::string temp = link + ".kt5530-sim-" + std::to_string(getpid());
+    unlink(temp.c_str());
+    if (symlink(target.c_str(), temp.c_str()) != 0) {
+        error = Describe("symlink " + link);
+        return false;
+    }
+    if (rename(temp.c_str(), link.c_str()) != 0) {
+        error = Describe("symlink " + link);
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void RemoveLink(const std::string& link, const std::string& target)
+{
+    char buf[4096];
+    ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+    if (n < 0)
+        return;
+    if (std::string(buf, static_cast<std::size_t>(n)) == target)
+        unlink(link.c_str());
+}
+
+void InstallStopSignals()
+{
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: a signal ends the wait for input at once
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+bool StopRequested() { return g_stop != 0; }
