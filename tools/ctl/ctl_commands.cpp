@@ -1,0 +1,138 @@
+#include "ctl_commands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "link/port_list.h"
+#include "link/serial_port.h"
+#include "platform/app_message_box.h"
+#include "protocol/device_commands.h"
+#include "protocol/params_text.h"
+#include "protocol/write_checks.h"
+
+namespace {
+// Fields the gateway fills in itself: they go back exactly as read.
+constexpr const char* GATEWAY_OWNED[] = {"highBaudRelay", "extendedModes"};
+// Bits 8..15 of the data selection are reserved: channels 1..8 use bits 0..7.
+constexpr std::uint32_t DATA_SEL_MAX = 0xFF;
+
+class OpenedPort {
+public:
+    explicit OpenedPort(const CtlOptions& o)
+    {
+        m_serial.m_nAddress = o.address;
+        m_ok = OpenPort(m_serial, o.port, o.baud, o.parity, o.stopBits) == TRUE;
+    }
+    ~OpenedPort()
+    {
+        if (m_serial.m_bOpen)
+            ClosePort(m_serial);
+    }
+    OpenedPort(const OpenedPort&) = delete;
+    OpenedPort& operator=(const OpenedPort&) = delete;
+    bool ok() const { return m_ok; }
+    CSerialPort& serial() { return m_serial; }
+
+private:
+    CSerialPort m_serial;
+    bool m_ok = false;
+};
+
+bool ReadInput(const std::string& file, std::string& text)
+{
+    std::ostringstream out;
+    if (file == "-") {
+        out << std::cin.rdbuf();
+        text = out.str();
+        return !std::cin.bad();
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    out << in.rdbuf();
+    text = out.str();
+    return !in.bad();
+}
+
+std::string InputName(const std::string& file) { return file == "-" ? "standard input" : file; }
+}  // namespace
+
+int RunPorts()
+{
+    for (const std::string& name : ListSerialPorts())
+        std::printf("%s\n", name.c_str());
+    return CTL_EXIT_OK;
+}
+
+int RunRead(const CtlOptions& o)
+{
+    OpenedPort port(o);
+    if (!port.ok())
+        return CTL_EXIT_FAILED;
+    DeviceParams block;
+    if (!ReadDeviceParams(port.serial(), block))
+        return CTL_EXIT_FAILED;
+    std::fputs(FormatDeviceParamsText(block).c_str(), stdout);
+    return CTL_EXIT_OK;
+}
+
+int RunWrite(const CtlOptions& o)
+{
+    // Everything about the file is settled before the port is touched.
+    std::string text;
+    if (!ReadInput(o.file, text)) {
+        std::fprintf(stderr, "kt5530ctl: %s cannot be read\n", InputName(o.file).c_str());
+        return CTL_EXIT_USAGE;
+    }
+    std::vector<ParamsTextSetting> settings;
+    std::string error;
+    if (!ParseDeviceParamsText(text, settings, error)) {
+        std::fprintf(stderr, "kt5530ctl: %s: %s\n", InputName(o.file).c_str(), error.c_str());
+        return CTL_EXIT_FAILED;
+    }
+    const int dataSel = FindParamsTextField("hartDataSel");
+    for (const ParamsTextSetting& s : settings) {
+        if (s.field == dataSel && s.value > DATA_SEL_MAX) {
+            std::fprintf(stderr,
+                         "kt5530ctl: %s: line %d: hartDataSel has one bit per channel, 0..255: %u\n",
+                         InputName(o.file).c_str(), s.line, s.value);
+            return CTL_EXIT_FAILED;
+        }
+    }
+
+    OpenedPort port(o);
+    if (!port.ok())
+        return CTL_EXIT_FAILED;
+    DeviceParams read;
+    if (!ReadDeviceParams(port.serial(), read))
+        return CTL_EXIT_FAILED;
+
+    DeviceParams block = read;
+    ApplyDeviceParamsText(settings, block);
+    for (const char* name : GATEWAY_OWNED) {
+        int f = FindParamsTextField(name);
+        for (const ParamsTextSetting& s : settings)
+            if (s.field == f && s.value != GetParamsTextField(read, f))
+                std::fprintf(stderr,
+                             "kt5530ctl: %s: line %d: %s is the gateway's own; kept at %u\n",
+                             InputName(o.file).c_str(), s.line, name, GetParamsTextField(read, f));
+        SetParamsTextField(block, f, GetParamsTextField(read, f));
+    }
+    block.reserved7 = 0;
+    block.reserved15 = 0;
+    block.hartDataSel &= DATA_SEL_MAX;
+
+    if (const char* refusal = WriteRangeRefusal(block)) {
+        AppMessageBox(refusal, MB_ICONEXCLAMATION);
+        return CTL_EXIT_FAILED;
+    }
+    if (!WriteDeviceParams(port.serial(), block))
+        return CTL_EXIT_FAILED;
+    AppMessageBox(PortSettingsChanged(block, read) ? MSG_WRITE_OK_PORTS_CHANGED : MSG_WRITE_OK,
+                  MB_ICONINFORMATION);
+    return CTL_EXIT_OK;
+}

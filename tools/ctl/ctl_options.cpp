@@ -1,0 +1,189 @@
+#include "ctl_options.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include <vector>
+
+#include "protocol/params_text.h"
+
+namespace {
+// The PC port speeds the window offers.
+constexpr DWORD PC_BAUD_RATES[] = {600,   1200,  2400,  4800,  9600,  14400,
+                                   19200, 38400, 56000, 57600, 115200};
+constexpr const char* PARITY_NAMES[] = {"None", "Odd", "Even"};
+constexpr const char* STOP_NAMES[] = {"1", "2"};
+constexpr int ADDRESS_MAX = 247;
+
+bool ParseDecimal(const char* text, long max, long& value)
+{
+    if (!text || !*text)
+        return false;
+    long v = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        v = v * 10 + (*p - '0');
+        if (v > max)
+            return false;
+    }
+    value = v;
+    return true;
+}
+
+template <std::size_t N>
+int IndexOf(const char* const (&names)[N], const char* text)
+{
+    for (std::size_t i = 0; text && i < N; ++i)
+        if (!strcasecmp(names[i], text))
+            return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
+{
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+            o.help = true;
+        } else if (!std::strcmp(arg, "--trace")) {
+            o.trace = true;
+        } else if (!std::strcmp(arg, "--port")) {
+            if (!next || !*next) {
+                error = "--port needs a port name or path";
+                return false;
+            }
+            o.port = next;
+            ++i;
+        } else if (!std::strcmp(arg, "--baud")) {
+            long v = 0;
+            bool listed = ParseDecimal(next, 1000000, v);
+            bool found = false;
+            for (DWORD b : PC_BAUD_RATES)
+                found = found || (listed && b == static_cast<DWORD>(v));
+            if (!found) {
+                error = "--baud needs one of 600 1200 2400 4800 9600 14400 19200 38400 56000 "
+                        "57600 115200";
+                return false;
+            }
+            o.baud = static_cast<DWORD>(v);
+            ++i;
+        } else if (!std::strcmp(arg, "--parity")) {
+            o.parity = IndexOf(PARITY_NAMES, next);
+            if (o.parity < 0) {
+                error = "--parity needs None, Odd or Even";
+                return false;
+            }
+            ++i;
+        } else if (!std::strcmp(arg, "--stop")) {
+            o.stopBits = IndexOf(STOP_NAMES, next);
+            if (o.stopBits < 0) {
+                error = "--stop needs 1 or 2";
+                return false;
+            }
+            ++i;
+        } else if (!std::strcmp(arg, "--addr")) {
+            long v = 0;
+            if (!ParseDecimal(next, ADDRESS_MAX, v)) {
+                error = "--addr needs a gateway address from 0 to 247";
+                return false;
+            }
+            o.address = static_cast<int>(v);
+            ++i;
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            error = std::string("unknown option: ") + arg;
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (o.help)
+        return true;
+    if (positional.empty()) {
+        error = "no command given (ports, read or write FILE)";
+        return false;
+    }
+    o.command = positional[0];
+    std::size_t wanted = o.command == "write" ? 2 : 1;
+    if (o.command != "ports" && o.command != "read" && o.command != "write") {
+        error = "unknown command: " + o.command;
+        return false;
+    }
+    if (positional.size() < wanted) {
+        error = "write needs a FILE ('-' for standard input)";
+        return false;
+    }
+    if (positional.size() > wanted) {
+        error = "unexpected argument: " + positional[wanted];
+        return false;
+    }
+    if (wanted == 2)
+        o.file = positional[1];
+    if (o.command != "ports" && o.port.empty()) {
+        error = o.command + " needs --port (see 'kt5530ctl ports')";
+        return false;
+    }
+    return true;
+}
+
+void PrintCtlHelp()
+{
+    std::string fields;
+    for (int i = 0; i < PARAMS_TEXT_FIELD_COUNT; ++i) {
+        fields += (i % 6 == 0) ? "\n    " : " ";
+        fields += PARAMS_TEXT_FIELDS[i].name;
+    }
+    std::printf(
+        "Usage: kt5530ctl [OPTIONS] COMMAND\n"
+        "Reads and writes the parameter block of a KT-5530 gateway over a serial port.\n"
+        "\n"
+        "Commands:\n"
+        "  ports        list the machine's serial ports, one name a line\n"
+        "  read         read the gateway's block and print it as field=value lines\n"
+        "  write FILE   read the block, apply the field=value lines of FILE ('-' for\n"
+        "               standard input), check the result and write it\n"
+        "\n"
+        "Options:\n"
+        "  --port NAME|PATH  the PC serial port: a name as 'ports' lists it (ttyUSB0)\n"
+        "                    or a path (/dev/pts/3); read and write require it\n"
+        "  --baud N          PC port speed: 600 1200 2400 4800 9600 14400 19200 38400\n"
+        "                    56000 57600 115200 (default 9600)\n"
+        "  --parity P        None, Odd or Even (default None)\n"
+        "  --stop N          stop bits, 1 or 2 (default 1)\n"
+        "  --addr N          gateway address, 0..247 (default 1); 0 is the broadcast\n"
+        "                    address, for a port with only one gateway on it\n"
+        "  --trace           print every frame sent and received in hex, with a time\n"
+        "                    stamp, on standard error\n"
+        "  --help            this text\n"
+        "\n"
+        "The block as text: one field=value line per field, values in decimal, in\n"
+        "this order (reserved bytes are not shown):%s\n"
+        "hartAddr1..8 are the HART polling addresses (255 = channel disabled);\n"
+        "hartDataSel bit i selects all five values for channel i+1.\n"
+        "\n"
+        "A write FILE may give any of these fields; the others keep the values just\n"
+        "read. Blank lines and lines starting with '#' are ignored, and blanks around\n"
+        "names and values are allowed, so the output of 'read' can be edited and\n"
+        "written back. The file is refused, naming the line, for an unknown field,\n"
+        "a field given twice, a value that is not a decimal number or does not fit\n"
+        "the field, hartDataSel above 255, or a line without '='; nothing is sent\n"
+        "then.\n"
+        "highBaudRelay and extendedModes are the gateway's own: they are written back\n"
+        "as read, and a line giving another value is ignored with a warning. blockCrc\n"
+        "is always computed anew; a blockCrc line is ignored. The reserved bytes and\n"
+        "bits 8..15 of hartDataSel are written as 0.\n"
+        "Before writing, the block is refused when a baud rate is outside 600..115200,\n"
+        "or when rs232Baud is above 38400 in workMode 1 and highBaudRelay is 0. The\n"
+        "gateway checks the other fields itself and refuses a bad block.\n"
+        "\n"
+        "Messages go to standard error; read prints the block and write the success\n"
+        "message on standard output.\n"
+        "Exit status: 0 success; 1 the exchange failed, the gateway refused, or a\n"
+        "check or the file's content was refused; 2 usage error (bad option, missing\n"
+        "--port, a FILE that cannot be read).\n",
+        fields.c_str());
+}

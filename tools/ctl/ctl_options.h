@@ -1,0 +1,22 @@
+#pragma once
+// Command line of kt5530ctl.
+#include <string>
+
+#include "platform/win_types.h"
+
+struct CtlOptions {
+    std::string port;
+    DWORD baud = 9600;
+    int parity = 0;    // index of None, Odd, Even
+    int stopBits = 0;  // index of 1bit, 2bits
+    int address = 1;
+    bool trace = false;
+    bool help = false;
+    std::string command;  // ports, read or write
+    std::string file;     // write: FILE or "-"
+};
+
+// False on a usage error, with error saying what is wrong.
+bool ParseCtlOptions(int argc, char** argv, CtlOptions& options, std::string& error);
+
+void PrintCtlHelp();
