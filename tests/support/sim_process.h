@@ -1,0 +1,53 @@
+#pragma once
+// Runs the gateway simulator (KT_SIM_PATH) as a child process for the length
+// of a test, and other programs of ours to completion.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "protocol/device_params.h"
+
+class SimProcess {
+public:
+    // Starts the simulator with args and waits (up to timeoutMs, generous) for
+    // the first line of its standard output: the path of its port. Its
+    // standard error goes to a file, see stderrText().
+    explicit SimProcess(const std::vector<std::string>& args, int timeoutMs = 20000);
+    // Stops it (SIGTERM, then waits).
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // True when the simulator printed its port path.
+    bool started() const { return !m_path.empty(); }
+    const std::string& path() const { return m_path; }
+    pid_t pid() const { return m_pid; }
+
+    // What the simulator wrote to standard error so far.
+    std::string stderrText() const;
+
+    // Sends SIGTERM (if still running) and waits; returns the exit status,
+    // or 128 + signal number when a signal ended it. Safe to call twice.
+    int Stop();
+
+private:
+    pid_t m_pid = -1;
+    int m_status = -1;
+    std::string m_path;
+    std::string m_stderrFile;
+};
+
+// Reads a block file the simulator keeps (--block-file); false when it does not parse.
+bool ReadSimBlockFile(const std::string& path, DeviceParams& block);
+
+struct ProgramResult {
+    int exitStatus = -1;  // 128 + signal number when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args, feeding stdinText to its standard input, and waits
+// for it to end. A program still running after a minute is killed.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& stdinText = {});

@@ -1,0 +1,428 @@
+// kt5530ctl against kt5530-sim on a real pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "protocol/params_text.h"
+#include "protocol/write_checks.h"
+#include "support/sim_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+const std::uint8_t EXAMPLE_BLOCK[DEVICE_PARAMS_SIZE] = {
+    0x80, 0x25, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x80, 0x25, 0x00, 0x00,
+    0x00, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0x00, 0x19, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x01, 0x1B, 0x23};
+
+const DeviceParams EXAMPLE = DecodeDeviceParams(EXAMPLE_BLOCK);
+
+const char NO_REPLY[] = "从机没有响应\n";
+
+int CountOf(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// One simulator with its block in a file, and kt5530ctl pointed at it.
+class CtlWithSim {
+public:
+    explicit CtlWithSim(std::vector<std::string> extra = {}, const std::string& blockText = {})
+    {
+        if (!blockText.empty())
+            WriteWholeFile(blockFile, blockText);
+        std::vector<std::string> args = {"--verbose", "--block-file", blockFile};
+        args.insert(args.end(), extra.begin(), extra.end());
+        sim = std::make_unique<SimProcess>(args);
+    }
+
+    ProgramResult Ctl(std::vector<std::string> args, const std::string& stdinText = {}) const
+    {
+        args.insert(args.begin(), {"--port", sim->path()});
+        return RunProgram(KT_CTL_PATH, args, stdinText);
+    }
+
+    std::string BlockText() const { return ReadWholeFile(blockFile); }
+    // Request frames the simulator received, by command.
+    int Reads() const { return CountOf(sim->stderrText(), "rx 56 4F 52 44 41 4E 45 01 FD"); }
+    int Writes() const { return CountOf(sim->stderrText(), "rx 56 4F 52 44 41 4E 45 01 FE"); }
+    int Frames() const { return CountOf(sim->stderrText(), ": rx "); }
+
+    TempDir dir;
+    std::string blockFile = dir.file("block.txt");
+    std::unique_ptr<SimProcess> sim;
+};
+
+std::string ExampleWith(const std::string& lines)
+{
+    DeviceParams p = EXAMPLE;
+    std::vector<ParamsTextSetting> settings;
+    std::string error;
+    EXPECT_TRUE(ParseDeviceParamsText(lines, settings, error)) << error;
+    ApplyDeviceParamsText(settings, p);
+    SealDeviceParams(p);
+    return FormatDeviceParamsText(p);
+}
+}  // namespace
+
+TEST(Ctl, ReadPrintsTheGatewayBlockAsFieldLines)
+{
+    CtlWithSim s;
+    ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+    ProgramResult r = s.Ctl({"read"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, FormatDeviceParamsText(EXAMPLE));
+    EXPECT_EQ(r.err, "");
+    // The simulator wrote its starting block to the missing file.
+    EXPECT_EQ(s.BlockText(), FormatDeviceParamsText(EXAMPLE));
+}
+
+TEST(Ctl, ReadTakesABlockWhoseOwnCrcIsStale)
+{
+    CtlWithSim s({}, "rs485Addr=7\nblockCrc=1\n");
+    ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+    ProgramResult r = s.Ctl({"read"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    DeviceParams expected = EXAMPLE;
+    expected.rs485Addr = 7;
+    expected.blockCrc = 1;
+    EXPECT_EQ(r.out, FormatDeviceParamsText(expected));
+}
+
+TEST(Ctl, GatewayAnswersItsOwnAndTheBroadcastAddressOnly)
+{
+    struct Case {
+        const char* simAddr;
+        const char* ctlAddr;
+        int exitStatus;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"1", "1", 0, ""},
+        {"7", "7", 0, ""},
+        {"7", "0", 0, ""},
+        {"247", "0", 0, ""},
+        {"7", "1", 1, NO_REPLY},
+        {"1", "2", 1, NO_REPLY},
+    };
+    for (const Case& c : cases) {
+        CtlWithSim s({"--addr", c.simAddr});
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        ProgramResult r = s.Ctl({"--addr", c.ctlAddr, "read"});
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << c.simAddr << "/" << c.ctlAddr;
+        EXPECT_EQ(r.err, c.err) << c.simAddr << "/" << c.ctlAddr;
+        EXPECT_EQ(r.out, c.exitStatus == 0 ? FormatDeviceParamsText(EXAMPLE) : "");
+    }
+}
+
+TEST(Ctl, WriteAppliesTheGivenFieldsAndTheGatewayStoresThem)
+{
+    struct Case {
+        const char* text;
+        bool fromStdin;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"rs485Addr=9\n# channel 3\nhartAddr3=7\nhartDataSel=5\n", false,
+         "参数设置成功！\n"},
+        {"rs232Addr=247\r\nfloatFormat=3\r\n", true, "参数设置成功！\n"},
+        {"rs485Parity=2\n", false,
+         "参数设置成功！\nRS232或RS485端口参数已更改，在设备断电重启后生效。\n"},
+        {"rs232StopBits=2\nrs232Baud=38400\nworkMode=1\n", true,
+         "参数设置成功！\nRS232或RS485端口参数已更改，在设备断电重启后生效。\n"},
+        {"rs485Baud=600\nrs232Baud=115200\n", false,
+         "参数设置成功！\nRS232或RS485端口参数已更改，在设备断电重启后生效。\n"},
+        {"", true, "参数设置成功！\n"},
+    };
+    for (const Case& c : cases) {
+        CtlWithSim s;
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        std::string file = s.dir.file("edit.txt");
+        WriteWholeFile(file, c.text);
+        ProgramResult r = c.fromStdin ? s.Ctl({"write", "-"}, c.text) : s.Ctl({"write", file});
+        EXPECT_EQ(r.exitStatus, 0) << c.text << r.err;
+        EXPECT_EQ(r.out, c.out) << c.text;
+        EXPECT_EQ(r.err, "") << c.text;
+        EXPECT_EQ(s.BlockText(), ExampleWith(c.text)) << c.text;
+        EXPECT_EQ(s.Reads(), 1) << c.text;
+        EXPECT_EQ(s.Writes(), 1) << c.text;
+    }
+}
+
+TEST(Ctl, WriteOfWhatReadPrintedChangesNothing)
+{
+    CtlWithSim s({}, "rs485Addr=3\nhighBaudRelay=1\n");
+    ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+    ProgramResult read = s.Ctl({"read"});
+    ASSERT_EQ(read.exitStatus, 0) << read.err;
+    EXPECT_EQ(read.out, ExampleWith("rs485Addr=3\nhighBaudRelay=1\n"));
+    ProgramResult r = s.Ctl({"write", "-"}, read.out);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, "参数设置成功！\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(s.BlockText(), read.out);
+}
+
+TEST(Ctl, RefusedFileIsNamedByLineAndNothingIsSent)
+{
+    struct Case {
+        const char* text;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"rs485Addr=9\nrs485Adr=9\n", "line 2: unknown field \"rs485Adr\": \"rs485Adr=9\""},
+        {"# x\n\nrs485Baud: 9600\n", "line 3: expected field=value: \"rs485Baud: 9600\""},
+        {"rs485Addr=9\nhartAddr1=256\n",
+         "line 2: value out of range for hartAddr1 (0..255): \"hartAddr1=256\""},
+        {"rs232Baud=fast\n", "line 1: \"fast\" is not a decimal number: \"rs232Baud=fast\""},
+        {"workMode=1\nworkMode=1\n", "line 2: workMode was already given in line 1"},
+        {"rs485Addr=9\n\nhartDataSel=256\n", "line 3: hartDataSel has one bit per channel, 0..255"},
+    };
+    for (const Case& c : cases) {
+        CtlWithSim s;
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        std::string before = s.BlockText();
+        std::string file = s.dir.file("edit.txt");
+        WriteWholeFile(file, c.text);
+        ProgramResult r = s.Ctl({"write", file});
+        EXPECT_EQ(r.exitStatus, 1) << c.text;
+        EXPECT_NE(r.err.find(file + ": " + c.err), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(s.BlockText(), before);
+        s.sim->Stop();  // all it received is in its log now
+        EXPECT_EQ(s.Frames(), 0) << c.text;
+    }
+}
+
+TEST(Ctl, RangeChecksRefuseBeforeTheWrite)
+{
+    struct Case {
+        const char* gateway;  // block file of the simulator
+        const char* text;
+        const char* refusal;  // nullptr: written
+    };
+    const Case cases[] = {
+        {"", "rs485Baud=599\n", MSG_RS485_BAUD_RANGE},
+        {"", "rs485Baud=115201\nrs232Baud=0\n", MSG_RS485_BAUD_RANGE},
+        {"", "rs232Baud=0\n", MSG_RS232_BAUD_RANGE},
+        {"", "rs232Baud=115201\n", MSG_RS232_BAUD_RANGE},
+        {"", "workMode=1\nrs232Baud=57600\n", MSG_RS232_RELAY_BAUD},
+        {"workMode=1\n", "rs232Baud=38401\n", MSG_RS232_RELAY_BAUD},
+        {"", "workMode=1\nrs232Baud=38400\n", nullptr},
+        {"", "workMode=2\nrs232Baud=57600\n", nullptr},
+        {"highBaudRelay=1\n", "workMode=1\nrs232Baud=57600\n", nullptr},
+        {"", "rs485Baud=600\nrs232Baud=115200\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        CtlWithSim s({}, c.gateway);
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        std::string before = s.BlockText();
+        ProgramResult r = s.Ctl({"write", "-"}, c.text);
+        s.sim->Stop();
+        EXPECT_EQ(s.Reads(), 1) << c.text;
+        if (c.refusal) {
+            EXPECT_EQ(r.exitStatus, 1) << c.text;
+            EXPECT_EQ(r.err, std::string(c.refusal) + "\n") << c.text;
+            EXPECT_EQ(s.Writes(), 0) << c.text;
+            EXPECT_EQ(s.BlockText(), before) << c.text;
+        } else {
+            EXPECT_EQ(r.exitStatus, 0) << c.text << r.err;
+            EXPECT_EQ(s.Writes(), 1) << c.text;
+            EXPECT_NE(s.BlockText(), before) << c.text;
+        }
+    }
+}
+
+// The gateway refuses a block whose own fields it does not find as it reported
+// them, or whose reserved bytes are set: these writes only pass when the tool
+// sends them back as read and zero.
+TEST(Ctl, GatewayOwnedFieldsGoBackAsReadAndReservedBytesAsZero)
+{
+    {
+        CtlWithSim s({}, "highBaudRelay=0\nextendedModes=1\n");
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        ProgramResult r = s.Ctl({"write", "-"}, "highBaudRelay=1\nextendedModes=0\nrs485Addr=3\n");
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.err,
+                  "kt5530ctl: standard input: line 1: highBaudRelay is the gateway's own; kept at 0\n"
+                  "kt5530ctl: standard input: line 2: extendedModes is the gateway's own; kept at 1\n");
+        EXPECT_EQ(s.BlockText(), ExampleWith("rs485Addr=3\n"));
+    }
+    {
+        // Bytes 7, 15 and 27 set, and a stale CRC, as a gateway might report them.
+        std::string hex;
+        for (int i = 0; i < DEVICE_PARAMS_SIZE; ++i) {
+            static const char* HEX = "0123456789ABCDEF";
+            std::uint8_t b = EXAMPLE_BLOCK[i];
+            if (i == 7 || i == 15 || i == 27)
+                b = 0x5A;
+            hex += HEX[b >> 4];
+            hex += HEX[b & 15];
+        }
+        TempDir dir;
+        SimProcess sim({"--block-hex", hex});
+        ASSERT_TRUE(sim.started()) << sim.stderrText();
+        ProgramResult r = RunProgram(KT_CTL_PATH, {"--port", sim.path(), "write", "-"}, "rs485Addr=4\n");
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        ProgramResult back = RunProgram(KT_CTL_PATH, {"--port", sim.path(), "read"});
+        EXPECT_EQ(back.out, ExampleWith("rs485Addr=4\n"));
+    }
+}
+
+TEST(Ctl, GatewayRefusalOfTheBlock)
+{
+    const char* texts[] = {"rs485Parity=3\n", "hartPreambles=11\n", "hartAddr2=16\n",
+                           "rs232Addr=0\n"};
+    for (const char* text : texts) {
+        CtlWithSim s;
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        std::string before = s.BlockText();
+        ProgramResult r = s.Ctl({"write", "-"}, text);
+        EXPECT_EQ(r.exitStatus, 1) << text;
+        EXPECT_EQ(r.err, "参数检查错误！\n") << text;
+        EXPECT_EQ(r.out, "") << text;
+        EXPECT_EQ(s.BlockText(), before) << text;
+    }
+}
+
+TEST(Ctl, ReadThroughEveryFaultTheSimulatorInjects)
+{
+    struct Case {
+        std::vector<std::string> simArgs;
+        int exitStatus;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--noise", "5"}, 0, ""},
+        {{"--trailing", "4"}, 0, ""},
+        {{"--split", "4"}, 0, ""},
+        {{"--split", "41", "--split-gap", "15", "--noise", "2", "--trailing", "2"}, 0, ""},
+        {{"--silent"}, 1, NO_REPLY},
+        {{"--bad-trailer"}, 1, "数据接收错误（CRC错误）！\n"},
+        {{"--short-read", "20"}, 1, "数据接收错误（参数块不完整）！\n"},
+        {{"--short-read", "5"}, 1, "数据接收错误（参数块不完整）！\n"},
+        {{"--short-read", "3"}, 1, "数据接收错误（小于4字节）！\n"},
+        // Far beyond the 798 ms the read waits at 9600 baud.
+        {{"--reply-delay", "3000"}, 1, NO_REPLY},
+    };
+    for (const Case& c : cases) {
+        CtlWithSim s(c.simArgs);
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        ProgramResult r = s.Ctl({"read"});
+        std::string what = c.simArgs[0];
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << what;
+        EXPECT_EQ(r.err, c.err) << what;
+        EXPECT_EQ(r.out, c.exitStatus == 0 ? FormatDeviceParamsText(EXAMPLE) : "") << what;
+    }
+}
+
+TEST(Ctl, WriteReplyThroughFaults)
+{
+    struct Case {
+        std::vector<std::string> simArgs;
+        int exitStatus;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--noise", "4"}, 0, ""},
+        {{"--trailing", "3"}, 0, ""},
+        {{"--split", "3"}, 0, ""},
+        {{"--silent"}, 1, NO_REPLY},
+        {{"--bad-trailer"}, 1, "数据接收错误（CRC错误）！\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--fault-skip", "1", "--fault-count", "1"};
+        args.insert(args.end(), c.simArgs.begin(), c.simArgs.end());
+        CtlWithSim s(args);
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        ProgramResult r = s.Ctl({"write", "-"}, "rs485Addr=2\n");
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << c.simArgs[0];
+        EXPECT_EQ(r.err, c.err) << c.simArgs[0];
+        EXPECT_EQ(r.out, c.exitStatus == 0 ? "参数设置成功！\n" : "") << c.simArgs[0];
+        // The faults are spent: the next exchange goes through.
+        EXPECT_EQ(s.Ctl({"read"}).out, ExampleWith("rs485Addr=2\n")) << c.simArgs[0];
+    }
+}
+
+TEST(Ctl, TracePrintsEveryFrameWithATimeStamp)
+{
+    CtlWithSim s;
+    ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+    ProgramResult r = s.Ctl({"--trace", "read"});
+    EXPECT_EQ(r.exitStatus, 0);
+    const std::regex sent(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B\n)");
+    const std::regex received(R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00 80 25 .* 1B 23 [0-9A-F]{2} [0-9A-F]{2}\n)");
+    EXPECT_TRUE(std::regex_search(r.err, sent)) << r.err;
+    EXPECT_TRUE(std::regex_search(r.err, received)) << r.err;
+}
+
+TEST(Ctl, PortThatCannotBeOpened)
+{
+    TempDir dir;
+    struct Case {
+        std::string port;
+        std::string err;
+    };
+    const Case cases[] = {
+        {dir.file("nothing"), dir.file("nothing") + "不存在或已被占用！\n"},
+        {"ttyKT5530missing", "/dev/ttyKT5530missing不存在或已被占用！\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = RunProgram(KT_CTL_PATH, {"--port", c.port, "read"});
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(Ctl, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--port", "ttyS0"},
+        {"frobnicate"},
+        {"read"},
+        {"--port", "ttyS0", "write"},
+        {"--port", "ttyS0", "read", "extra"},
+        {"--port", "ttyS0", "--baud", "1234", "read"},
+        {"--port", "ttyS0", "--baud", "9600x", "read"},
+        {"--port", "ttyS0", "--parity", "Mark", "read"},
+        {"--port", "ttyS0", "--stop", "3", "read"},
+        {"--port", "ttyS0", "--addr", "248", "read"},
+        {"--port", "ttyS0", "--addr", "-1", "read"},
+        {"--port"},
+        {"--verbose", "ports"},
+    };
+    for (const auto& args : cases) {
+        ProgramResult r = RunProgram(KT_CTL_PATH, args);
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + " ";
+        EXPECT_EQ(r.exitStatus, 2) << joined;
+        EXPECT_NE(r.err.find("Try 'kt5530ctl --help'."), std::string::npos) << joined;
+        EXPECT_EQ(r.out, "") << joined;
+    }
+    TempDir dir;
+    ProgramResult missing =
+        RunProgram(KT_CTL_PATH, {"--port", "ttyS0", "write", dir.file("absent.txt")});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_EQ(missing.err, "kt5530ctl: " + dir.file("absent.txt") + " cannot be read\n");
+
+    ProgramResult help = RunProgram(KT_CTL_PATH, {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("Usage: kt5530ctl"), std::string::npos);
+}
+
+TEST(Ctl, PortsListsOnlyPortsOfTheSystem)
+{
+    TempDir dir;
+    SimProcess sim({"--link", dir.file("ttyKTtest0")});
+    ASSERT_TRUE(sim.started()) << sim.stderrText();
+    ProgramResult r = RunProgram(KT_CTL_PATH, {"ports"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out.find("ttyKTtest0"), std::string::npos) << r.out;
+}

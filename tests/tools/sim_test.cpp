@@ -1,0 +1,310 @@
+// kt5530-sim on its own: its answers to raw frames over its pseudo-terminal,
+// its block checks, its block file, link and device options.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "link/crc16.h"
+#include "protocol/frames.h"
+#include "protocol/params_text.h"
+#include "support/sim_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+const std::uint8_t EXAMPLE_BLOCK[DEVICE_PARAMS_SIZE] = {
+    0x80, 0x25, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x80, 0x25, 0x00, 0x00,
+    0x00, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0x00, 0x19, 0x01, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x01, 0x1B, 0x23};
+
+Bytes Sealed(Bytes frame)
+{
+    std::uint16_t crc = Crc16Modbus(frame.data(), frame.size() - 2);
+    frame[frame.size() - 2] = static_cast<std::uint8_t>(crc & 0xFF);
+    frame[frame.size() - 1] = static_cast<std::uint8_t>(crc >> 8);
+    return frame;
+}
+
+Bytes ReadRequest(std::uint8_t address)
+{
+    Bytes f(READ_REQUEST_SIZE);
+    BuildReadRequest(f.data(), address);
+    return Sealed(f);
+}
+
+Bytes WriteRequest(std::uint8_t address, const DeviceParams& block)
+{
+    Bytes f(WRITE_REQUEST_SIZE);
+    BuildWriteRequest(f.data(), address, block);
+    return Sealed(f);
+}
+
+Bytes ReadReply(std::uint8_t address)
+{
+    Bytes r(READ_REPLY_SIZE, 0);
+    r[0] = address;
+    r[1] = 0xFD;
+    for (int i = 0; i < DEVICE_PARAMS_SIZE; ++i)
+        r[READ_REPLY_PAYLOAD_OFFSET + i] = EXAMPLE_BLOCK[i];
+    return Sealed(r);
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The client end of the line, raw, as a test drives it by hand.
+class RawPort {
+public:
+    explicit RawPort(const std::string& path) : RawPort(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+    explicit RawPort(int fd) : m_fd(fd)
+    {
+        termios t{};
+        if (m_fd >= 0 && tcgetattr(m_fd, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(m_fd, TCSANOW, &t);
+        }
+    }
+    ~RawPort()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    RawPort(const RawPort&) = delete;
+    RawPort& operator=(const RawPort&) = delete;
+
+    bool ok() const { return m_fd >= 0; }
+    void Send(const Bytes& b) { ASSERT_EQ(write(m_fd, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
+
+    // Up to n bytes; gives up after a generous while so that a silent peer
+    // fails the test instead of hanging it.
+    Bytes Receive(std::size_t n)
+    {
+        Bytes got;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (got.size() < n && std::chrono::steady_clock::now() < until) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            std::uint8_t buf[256];
+            ssize_t r = read(m_fd, buf, std::min(sizeof buf, n - got.size()));
+            if (r > 0)
+                got.insert(got.end(), buf, buf + r);
+        }
+        return got;
+    }
+
+private:
+    int m_fd;
+};
+
+std::string Hex(const Bytes& b)
+{
+    std::string s;
+    char part[4];
+    for (std::uint8_t x : b) {
+        std::snprintf(part, sizeof part, "%02X ", x);
+        s += part;
+    }
+    return s;
+}
+}  // namespace
+
+TEST(Sim, AnswersToRequestFrames)
+{
+    DeviceParams block = DecodeDeviceParams(EXAMPLE_BLOCK);
+    Bytes badCrc = ReadRequest(1);
+    badCrc[12] ^= 0x01;
+    Bytes badLength = ReadRequest(1);
+    badLength[10] = 0x25;
+    badLength = Sealed(badLength);
+    DeviceParams staleCrc = block;
+    staleCrc.rs485Addr = 2;  // CRC of the example no longer matches
+
+    struct Case {
+        const char* what;
+        Bytes request;
+        Bytes reply;
+    };
+    const Case cases[] = {
+        {"read", ReadRequest(1), ReadReply(1)},
+        {"broadcast read", ReadRequest(0), ReadReply(1)},
+        {"read after line noise and a broken-off tag",
+         Bytes{0x00, 0xFF, 0x56, 0x4F, 0x52, 0x44} + ReadRequest(1), ReadReply(1)},
+        {"request trailer wrong", badCrc, {0x01, 0x81, 0x00, 0x40, 0x50}},
+        {"block address not 00 24", badLength, {0x01, 0xFE, 0x66, 0xE0, 0x4A}},
+        {"write", WriteRequest(1, block), {0x01, 0xFE, 0x00, 0x60, 0x60}},
+        {"write with a stale block CRC", WriteRequest(1, staleCrc), {0x01, 0xFE, 0x67, 0x21, 0x8A}},
+    };
+    SimProcess sim({});
+    ASSERT_TRUE(sim.started()) << sim.stderrText();
+    RawPort port(sim.path());
+    ASSERT_TRUE(port.ok());
+    for (const Case& c : cases) {
+        port.Send(c.request);
+        EXPECT_EQ(Hex(port.Receive(c.reply.size())), Hex(c.reply)) << c.what;
+    }
+}
+
+TEST(Sim, StaysSilentForOtherAddressesAndUnknownCommands)
+{
+    SimProcess sim({"--addr", "5"});
+    ASSERT_TRUE(sim.started()) << sim.stderrText();
+    RawPort port(sim.path());
+    Bytes unknown = ReadRequest(5);
+    unknown[8] = 0x03;
+    port.Send(ReadRequest(1));
+    port.Send(WriteRequest(6, DecodeDeviceParams(EXAMPLE_BLOCK)));
+    port.Send(Sealed(unknown));
+    port.Send(ReadRequest(5));
+    // The first bytes that come back answer the last request.
+    EXPECT_EQ(Hex(port.Receive(READ_REPLY_SIZE)), Hex(ReadReply(5)));
+}
+
+TEST(Sim, ChecksAWrittenBlockLikeTheGateway)
+{
+    struct Case {
+        const char* gateway;  // block file
+        const char* fields;   // applied to the example before sealing
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"", "rs485Baud=600", true},      {"", "rs485Baud=599", false},
+        {"", "rs485Baud=115200", true},   {"", "rs485Baud=115201", false},
+        {"", "rs485Parity=2", true},      {"", "rs485Parity=3", false},
+        {"", "rs485StopBits=2", true},    {"", "rs485StopBits=0", false},
+        {"", "rs485StopBits=3", false},   {"", "rs485Addr=247", true},
+        {"", "rs485Addr=0", false},       {"", "rs485Addr=248", false},
+        {"", "rs232Baud=599", false},     {"", "rs232Parity=3", false},
+        {"", "rs232StopBits=0", false},   {"", "rs232Addr=248", false},
+        {"", "hartAddr1=15", true},       {"", "hartAddr8=255", true},
+        {"", "hartAddr2=16", false},      {"", "hartAddr7=254", false},
+        {"", "workMode=3", true},         {"", "workMode=4", false},
+        {"", "hartInterval=0", true},     {"", "hartInterval=255", true},
+        {"", "hartDataSel=255", true},    {"", "hartDataSel=256", false},
+        {"", "hartMaster=1", true},       {"", "hartMaster=2", false},
+        {"", "hartPreambles=4", true},    {"", "hartPreambles=10", true},
+        {"", "hartPreambles=3", false},   {"", "hartPreambles=11", false},
+        {"", "floatFormat=3", true},      {"", "floatFormat=4", false},
+        {"", "hartErrorMode=1", true},    {"", "hartErrorMode=2", false},
+        {"", "highBaudRelay=1", false},   {"", "extendedModes=0", false},
+        {"", "workMode=1\nrs232Baud=38400", true},
+        {"", "workMode=1\nrs232Baud=57600", false},
+        {"", "workMode=2\nrs232Baud=57600", true},
+        {"highBaudRelay=1", "highBaudRelay=1\nworkMode=1\nrs232Baud=115200", true},
+        {"extendedModes=0", "extendedModes=0\nworkMode=1", false},
+        {"extendedModes=0", "extendedModes=0\nworkMode=2", false},
+        {"extendedModes=0", "extendedModes=0\nworkMode=3", true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteWholeFile(dir.file("block.txt"), c.gateway);
+        SimProcess sim({"--block-file", dir.file("block.txt")});
+        ASSERT_TRUE(sim.started()) << sim.stderrText();
+        RawPort port(sim.path());
+        DeviceParams block = DecodeDeviceParams(EXAMPLE_BLOCK);
+        std::vector<ParamsTextSetting> settings;
+        std::string error;
+        ASSERT_TRUE(ParseDeviceParamsText(c.fields, settings, error)) << error;
+        ApplyDeviceParamsText(settings, block);
+        SealDeviceParams(block);
+        port.Send(WriteRequest(1, block));
+        Bytes reply = port.Receive(WRITE_REPLY_SIZE);
+        ASSERT_EQ(reply.size(), 5u) << c.fields;
+        EXPECT_EQ(reply[2], c.accepted ? 0x00 : 0x67) << c.gateway << " / " << c.fields;
+    }
+
+    // Reserved bytes are the gateway's to define later: a block must leave them 0.
+    for (int which : {7, 15}) {
+        SimProcess sim({});
+        ASSERT_TRUE(sim.started()) << sim.stderrText();
+        RawPort port(sim.path());
+        DeviceParams block = DecodeDeviceParams(EXAMPLE_BLOCK);
+        (which == 7 ? block.reserved7 : block.reserved15) = 1;
+        SealDeviceParams(block);
+        port.Send(WriteRequest(1, block));
+        EXPECT_EQ(port.Receive(WRITE_REPLY_SIZE).at(2), 0x67) << which;
+    }
+}
+
+TEST(Sim, RefusesABlockFileThatDoesNotParse)
+{
+    TempDir dir;
+    WriteWholeFile(dir.file("block.txt"), "rs485Addr=3\nrs485Addr 4\n");
+    SimProcess sim({"--block-file", dir.file("block.txt")});
+    EXPECT_FALSE(sim.started());
+    EXPECT_EQ(sim.Stop(), 2);
+    EXPECT_EQ(sim.stderrText(),
+              "kt5530-sim: " + dir.file("block.txt") + ": line 2: expected field=value: \"rs485Addr 4\"\n");
+    EXPECT_EQ(ReadWholeFile(dir.file("block.txt")), "rs485Addr=3\nrs485Addr 4\n");
+}
+
+TEST(Sim, RefusesBadArguments)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--addr", "0"},       {"--addr", "248"},         {"--baud", "fast"},
+        {"--parity", "Mark"},  {"--stop", "3"},           {"--short-read", "41"},
+        {"--frobnicate"},      {"--block-hex", "80 25"},  {"--block-hex", "zz"},
+        {"--block-file", "a", "--block-hex", "00"},       {"--link"},
+    };
+    for (const auto& args : cases) {
+        SimProcess sim(args);
+        EXPECT_FALSE(sim.started()) << args[0];
+        EXPECT_EQ(sim.Stop(), 2) << args[0];
+        EXPECT_NE(sim.stderrText().find("kt5530-sim: "), std::string::npos) << args[0];
+    }
+}
+
+TEST(Sim, PublishesItsPortAsALinkAndRemovesItOnExit)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    std::string link = dir.file("ttyKT0");
+    fs::create_symlink(dir.file("stale-target"), link);  // a stale link is replaced
+    SimProcess sim({"--link", link});
+    ASSERT_TRUE(sim.started()) << sim.stderrText();
+    EXPECT_EQ(fs::read_symlink(link).string(), sim.path());
+    {
+        RawPort port(link);
+        port.Send(ReadRequest(1));
+        EXPECT_EQ(Hex(port.Receive(READ_REPLY_SIZE)), Hex(ReadReply(1)));
+    }
+    EXPECT_EQ(sim.Stop(), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+
+    // Anything but a symbolic link is left alone.
+    WriteWholeFile(link, "keep me");
+    SimProcess refused({"--link", link});
+    EXPECT_FALSE(refused.started());
+    EXPECT_EQ(refused.Stop(), 1);
+    EXPECT_NE(refused.stderrText().find("not a symbolic link"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(link), "keep me");
+}
+
+TEST(Sim, ServesARealPortGivenWithDevice)
+{
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    std::string slave = ptsname(master);
+    RawPort port(master);
+    SimProcess sim({"--device", slave, "--baud", "56000", "--parity", "Even", "--stop", "2"});
+    ASSERT_TRUE(sim.started()) << sim.stderrText();
+    EXPECT_EQ(sim.path(), slave);
+    port.Send(ReadRequest(1));
+    EXPECT_EQ(Hex(port.Receive(READ_REPLY_SIZE)), Hex(ReadReply(1)));
+    EXPECT_EQ(sim.Stop(), 0);
+}
