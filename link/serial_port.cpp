@@ -1,0 +1,46 @@
+// The portable part of the serial port record: line arithmetic that every
+// platform backend shares.
+#include "link/serial_line.h"
+#include "link/serial_port.h"
+
+#include <cmath>
+
+namespace {
+
+// Truncates toward zero into 32 unsigned bits; a rate of 0 gives an infinite
+// quotient, which must not become undefined behaviour.
+DWORD TruncToDword(double v)
+{
+    if (!(v > 0.0))
+        return 0;
+    if (v >= 4294967295.0)
+        return 0xFFFFFFFFu;
+    return static_cast<DWORD>(v);
+}
+
+}  // namespace
+
+SerialParityCode SerialParityFromIndex(int parity)
+{
+    if (parity == 1)
+        return SERIAL_ODDPARITY;
+    if (parity == 2)
+        return SERIAL_EVENPARITY;
+    return SERIAL_NOPARITY;
+}
+
+float SerialBitsPerChar(int parity, int stopBits)
+{
+    // Start bit, 8 data bits and one stop bit; a parity bit and a second stop bit add one each.
+    float bits = SerialParityFromIndex(parity) == SERIAL_NOPARITY ? 10.0f : 11.0f;
+    if (stopBits == 1)
+        bits += 1.0f;
+    return bits;
+}
+
+DWORD SerialWriteTimeoutMultiplier(float bitsPerChar, DWORD baudRate)
+{
+    // One character time in whole milliseconds, raised to the next whole number;
+    // the tiny addend leaves a quotient that is already whole unchanged.
+    return TruncToDword(static_cast<double>(bitsPerChar) * 1000.0 / baudRate + 0.999999999999);
+}

@@ -1,0 +1,190 @@
+// POSIX backend of the serial port: open, exclusive use, purge, non-blocking
+// reads and writes bounded by the write time-out.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "link/serial_io.h"
+#include "link/serial_line.h"
+#include "link/serial_port.h"
+#include "platform/app_message_box.h"
+#include "platform/clock.h"
+
+namespace {
+
+// Opens the device for this program alone. flock refuses a second opener in
+// any process, root included; TIOCEXCL also keeps out programs that do not
+// lock, except root, which the kernel lets through.
+int OpenExclusive(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return SERIAL_NO_HANDLE;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return SERIAL_NO_HANDLE;
+    }
+    ioctl(fd, TIOCEXCL);
+    return fd;
+}
+
+void ReleaseDescriptor(int fd)
+{
+    // The exclusive flag belongs to the terminal, not to the descriptor: clear
+    // it so that the port can be opened again while another descriptor (a
+    // pseudo-terminal's peer) keeps the terminal alive. close() drops the lock.
+    ioctl(fd, TIOCNXCL);
+    close(fd);
+}
+
+bool DeviceGone(int err) { return err != EAGAIN && err != EWOULDBLOCK && err != EINTR; }
+
+// Waits until the driver's output queue and, where the driver reports it, the
+// UART's transmitter are empty: only then have the bytes left the line.
+bool WaitOutputDrained(int fd, std::int64_t endMs)
+{
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd, TIOCOUTQ, &queued) != 0) {
+            if (errno != ENOTTY && errno != EINVAL)
+                return false;  // the device has gone
+            queued = 0;        // the driver keeps no count: nothing to wait for
+        }
+        if (queued == 0) {
+#ifdef TIOCSERGETLSR
+            unsigned lsr = 0;
+            if (ioctl(fd, TIOCSERGETLSR, &lsr) != 0 || (lsr & TIOCSER_TEMT))
+                return true;
+#else
+            return true;
+#endif
+        }
+        if (MonotonicMs() >= endMs)
+            return false;
+        SleepMs(1);
+    }
+}
+
+}  // namespace
+
+std::string SerialDevicePath(const std::string& name)
+{
+    if (!name.empty() && name[0] == '/')
+        return name;
+    return "/dev/" + name;
+}
+
+BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
+{
+    const std::string path = SerialDevicePath(name);
+    port.m_hCom = OpenExclusive(path);
+    const SerialParityCode parityCode = SerialParityFromIndex(parity);
+    port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
+    port.m_dwBaudRate = baudRate;
+    if (port.m_hCom == SERIAL_NO_HANDLE) {
+        AppMessageBox(path + "不存在或已被占用！", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+
+    // Whatever the line held from before is not ours to read.
+    SerialPurge(port);
+
+    if (!SerialSetLine(port.m_hCom, baudRate, parityCode, stopBits == 1)) {
+        ReleaseDescriptor(port.m_hCom);
+        port.m_hCom = SERIAL_NO_HANDLE;
+        AppMessageBox("设置端口状态发生错误！", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+
+    // The gateway's line needs neither modem signal. A pseudo-terminal has no
+    // modem lines and refuses the call; that is not an error.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(port.m_hCom, TIOCMBIC, &lines);
+
+    port.m_bOpen = TRUE;
+    return TRUE;
+}
+
+void ClosePort(CSerialPort& port)
+{
+    if (port.m_hCom != SERIAL_NO_HANDLE) {
+        ReleaseDescriptor(port.m_hCom);
+        // Forget the number at once: the system may hand it to the next open file.
+        port.m_hCom = SERIAL_NO_HANDLE;
+    }
+    port.m_bOpen = FALSE;
+}
+
+void SerialPurge(CSerialPort& port)
+{
+    if (port.m_hCom != SERIAL_NO_HANDLE)
+        tcflush(port.m_hCom, TCIOFLUSH);
+}
+
+void SerialClearErrors(CSerialPort& port)
+{
+    // Nothing to do here: Linux keeps no error state that halts the line until
+    // it is cleared. Framing and parity errors arrive in the byte stream and
+    // are judged by the reply's CRC like any other damage.
+}
+
+int SerialBytesWaiting(CSerialPort& port)
+{
+    int waiting = 0;
+    if (port.m_hCom == SERIAL_NO_HANDLE || ioctl(port.m_hCom, FIONREAD, &waiting) != 0)
+        return 0;
+    return std::max(waiting, 0);
+}
+
+int SerialReadNow(CSerialPort& port, std::uint8_t* buf, int max)
+{
+    if (port.m_hCom == SERIAL_NO_HANDLE || max <= 0)
+        return 0;
+    // The descriptor is non-blocking: EAGAIN means nothing yet, 0 or EIO a vanished device.
+    const ssize_t n = read(port.m_hCom, buf, static_cast<size_t>(max));
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+BOOL SerialWriteAll(CSerialPort& port, const std::uint8_t* data, std::uint32_t n)
+{
+    const int fd = port.m_hCom;
+    if (fd == SERIAL_NO_HANDLE)
+        return FALSE;
+    // write() only queues the bytes; the time-out covers their time on the wire.
+    const std::int64_t budget =
+        static_cast<std::int64_t>(n) * SerialWriteTimeoutMultiplier(port.m_fBitsPerChar, port.m_dwBaudRate) +
+        SERIAL_WRITE_TIMEOUT_CONSTANT;
+    const std::int64_t endMs = MonotonicMs() + budget;
+
+    std::uint32_t sent = 0;
+    while (sent < n) {
+        const ssize_t w = write(fd, data + sent, n - sent);
+        if (w > 0) {
+            sent += static_cast<std::uint32_t>(w);
+            continue;
+        }
+        if (w < 0 && DeviceGone(errno))
+            return FALSE;
+        if (w < 0 && errno == EINTR)
+            continue;
+        const std::int64_t left = endMs - MonotonicMs();
+        if (left <= 0)
+            break;
+        pollfd p{fd, POLLOUT, 0};
+        const int r = poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, INT_MAX)));
+        if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            return FALSE;
+    }
+    if (sent == n && WaitOutputDrained(fd, endMs))
+        return TRUE;
+    // Out of time: like a timed-out write, what has not left the line is dropped.
+    tcflush(fd, TCOFLUSH);
+    return FALSE;
+}
