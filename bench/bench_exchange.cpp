@@ -1,0 +1,144 @@
+// Wall time of one read and one write exchange through kt5530-sim, against
+// the time request and reply take on the wire. Usage: bench_exchange [N]
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "link/serial_port.h"
+#include "platform/app_message_box.h"
+#include "protocol/device_commands.h"
+#include "protocol/frames.h"
+
+extern char** environ;
+
+namespace {
+struct Sim {
+    pid_t pid = -1;
+    std::string path;
+};
+
+Sim StartSim(unsigned baud)
+{
+    Sim sim;
+    std::string program = std::string(KT_BUILD_DIR) + "/kt5530-sim";
+    std::string baudText = std::to_string(baud);
+    char* argv[] = {program.data(), const_cast<char*>("--baud"), baudText.data(), nullptr};
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return sim;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (posix_spawn(&sim.pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
+        sim.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char c;
+    while (sim.pid > 0) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 10000) <= 0 || read(out[0], &c, 1) != 1 || c == '\n')
+            break;
+        sim.path += c;
+    }
+    close(out[0]);
+    return sim;
+}
+
+void StopSim(Sim& sim)
+{
+    if (sim.pid > 0) {
+        kill(sim.pid, SIGTERM);
+        waitpid(sim.pid, nullptr, 0);
+    }
+}
+
+struct Figures {
+    double mean = 0, min = 1e9, max = 0;
+    int failures = 0;
+};
+
+template <typename F>
+Figures Time(int n, F exchange)
+{
+    Figures f;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        bool ok = exchange();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!ok)
+            ++f.failures;
+        sum += ms;
+        f.min = std::min(f.min, ms);
+        f.max = std::max(f.max, ms);
+    }
+    f.mean = sum / n;
+    return f;
+}
+
+// What the exchange's own timing costs on a pseudo-terminal, where the request
+// leaves at once: the 2 ms pause, then 10 ms passes until the one that finds
+// the whole reply, which still ends with its 10 ms pause.
+double PollingFloorMs(int replyBytes, unsigned baud)
+{
+    double replyMs = replyBytes * 10.0 * 1000.0 / baud;
+    return 2.0 + 10.0 * std::ceil(replyMs / 10.0) + 10.0;
+}
+
+void Print(const char* what, unsigned baud, int requestBytes, int replyBytes, const Figures& f)
+{
+    double wire = (requestBytes + replyBytes) * 10.0 * 1000.0 / baud;
+    double floor = PollingFloorMs(replyBytes, baud);
+    std::printf("%-6s %7u  %8.2f %8.2f %8.2f  %8.2f  %6.2f  %+8.2f  %8.2f  %+7.2f  %d\n", what, baud,
+                f.mean, f.min, f.max, wire, f.mean / wire, f.mean - wire, floor, f.mean - floor,
+                f.failures);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    SetAppMessageBoxHandler([](const std::string& text, unsigned) {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    });
+    std::printf("%d exchanges each through kt5530-sim on a pseudo-terminal, 8N1.\n", n);
+    std::printf("wire = (request + reply bytes) x 10 bits / baud; ratio = mean / wire;\n"
+                "over = mean - wire. A pseudo-terminal takes the request at once, so the\n"
+                "exchange's own polling sets the floor: 2 ms + 10 ms passes until the reply\n"
+                "is in + the 10 ms pause of that last pass; ours = mean - floor.\n");
+    std::printf("%-6s %7s  %8s %8s %8s  %8s  %6s  %8s  %8s  %7s  %s\n", "", "baud", "mean ms",
+                "min ms", "max ms", "wire ms", "ratio", "over ms", "floor ms", "ours ms", "failed");
+    for (unsigned baud : {9600u, 115200u}) {
+        Sim sim = StartSim(baud);
+        if (sim.path.empty()) {
+            std::fprintf(stderr, "kt5530-sim did not start\n");
+            StopSim(sim);
+            return 1;
+        }
+        CSerialPort port;
+        if (!OpenPort(port, sim.path, baud, 0, 0)) {
+            StopSim(sim);
+            return 1;
+        }
+        DeviceParams block;
+        ReadDeviceParams(port, block);  // warm up, and a block to write back
+        Figures r = Time(n, [&] { return ReadDeviceParams(port, block) == TRUE; });
+        Figures w = Time(n, [&] { return WriteDeviceParams(port, block) == TRUE; });
+        Print("read", baud, READ_REQUEST_SIZE, READ_REPLY_SIZE, r);
+        Print("write", baud, WRITE_REQUEST_SIZE, WRITE_REPLY_SIZE, w);
+        ClosePort(port);
+        StopSim(sim);
+    }
+    return 0;
+}
