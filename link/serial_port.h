@@ -32,8 +32,9 @@ constexpr DWORD SERIAL_WRITE_TIMEOUT_CONSTANT = 250;
 
 // Opens the named port exclusively and configures the line. Returns TRUE when
 // open; FALSE after showing why ("<device path>不存在或已被占用！" or
-// "设置端口状态发生错误！"). Call only while m_bOpen is FALSE.
+// "设置端口状态发生错误！"), with m_hCom SERIAL_NO_HANDLE. m_dwBaudRate and
+// m_fBitsPerChar take the attempt's values either way. Call only while m_bOpen is FALSE.
 BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits);
 
-// Releases the port if a handle is held and clears m_bOpen.
+// Releases the port if a handle is held, forgets the handle and clears m_bOpen.
 void ClosePort(CSerialPort& port);

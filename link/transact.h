@@ -28,6 +28,8 @@ DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength,
                DWORD* acceptedLength = nullptr);
 
 // Optional observer of every frame sent and of the bytes stored as a reply
-// (for kt5530ctl --trace). sent is true for the request.
+// (for kt5530ctl --trace). sent is true for the request, which is reported
+// sealed, before it is written; the reply is reported before it is judged,
+// with n 0 when nothing was stored.
 using TransactTrace = std::function<void(bool sent, const std::uint8_t* data, std::size_t n)>;
 void SetTransactTrace(TransactTrace trace);
