@@ -1,0 +1,45 @@
+#include "app/qt_platform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "platform/app_message_box.h"
+#include "platform/busy_cursor.h"
+
+namespace {
+void ShowMessageBox(const std::string& textUtf8, unsigned type)
+{
+    // Only the information icon is asked for by name; everything else warns.
+    const QMessageBox::Icon icon =
+        (type & 0xF0) == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::Warning;
+    QMessageBox box(icon, QCoreApplication::applicationName(), QString::fromUtf8(textUtf8.c_str()),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    // The user reads the box with the normal arrow; a busy cursor returns after it.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    box.exec();
+    if (busy)
+        QApplication::restoreOverrideCursor();
+}
+}  // namespace
+
+void SetApplicationNameFromExecutable()
+{
+    QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+}
+
+void InstallQtPlatform()
+{
+    SetAppMessageBoxHandler(&ShowMessageBox);
+    BusyCursorHooks hooks;
+    hooks.begin = [] { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); };
+    hooks.end = [] { QApplication::restoreOverrideCursor(); };
+    hooks.restore = [] {
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+    };
+    SetBusyCursorHooks(std::move(hooks));
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Connects the core's message box and busy cursor to Qt. Needs a QApplication.
+
+// The application's name: the executable's file name without its extension.
+// It is the caption of every message box.
+void SetApplicationNameFromExecutable();
+
+// Installs the modal message box and the busy-cursor hooks.
+void InstallQtPlatform();

@@ -1,0 +1,95 @@
+#pragma once
+// The real configuration window, offscreen, with its settings file in a fresh
+// temporary folder, its port list supplied by the test and every message box
+// recorded instead of shown.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+#include "window/kt5530_dlg.h"
+
+// One application object for the whole test program.
+inline QApplication& TestApp()
+{
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_window";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+struct WindowHarness {
+    TempDir dir;
+    MessageRecorder messages;
+    std::unique_ptr<CKT5530Dlg> dlg;
+
+    std::string iniPath() const { return dir.file("KT_5530.ini"); }
+
+    // Writes the settings file (unless iniText is null), builds the window with
+    // the given ports and runs its start-up by showing it.
+    CKT5530Dlg& Start(const char* iniText, std::vector<std::string> ports = {"ttyS0"})
+    {
+        TestApp();
+        if (iniText)
+            WriteWholeFile(iniPath(), iniText);
+        dlg = std::make_unique<CKT5530Dlg>(iniPath(), [ports] { return ports; });
+        dlg->show();
+        return *dlg;
+    }
+
+    // Destroys the window, which writes the settings file back; returns its content.
+    std::string CloseAndReadIni()
+    {
+        dlg.reset();
+        return ReadWholeFile(iniPath());
+    }
+
+    QComboBox& List(int id) const { return *dlg->GetComboBox(id); }
+    QLineEdit& Edit(int id) const { return *dlg->GetEdit(id); }
+
+    // What a control shows: a list's selected item ("" when none), an edit's text.
+    QString Shown(int id) const
+    {
+        if (QComboBox* list = dlg->GetComboBox(id))
+            return list->currentText();
+        return dlg->GetEdit(id)->text();
+    }
+    std::string Shown8(int id) const { return Shown(id).toStdString(); }
+
+    void SetEdit(int id, const char* text) { Edit(id).setText(QString::fromUtf8(text)); }
+    // Selects the item with this text; the test fails if there is none.
+    bool Select(int id, const char* text)
+    {
+        const int index = List(id).findText(QString::fromUtf8(text));
+        List(id).setCurrentIndex(index);
+        return index >= 0;
+    }
+};
+
+// The settings file as key -> value (first entry of each key).
+inline std::map<std::string, std::string> ParseIni(const std::string& text)
+{
+    std::map<std::string, std::string> entries;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            entries.emplace(line.substr(0, equals), line.substr(equals + 1));
+        start = end + 1;
+    }
+    return entries;
+}
