@@ -181,7 +181,6 @@ TEST(Ctl, RefusedFileIsNamedByLineAndNothingIsSent)
          "line 2: value out of range for hartAddr1 (0..255): \"hartAddr1=256\""},
         {"rs232Baud=fast\n", "line 1: \"fast\" is not a decimal number: \"rs232Baud=fast\""},
         {"workMode=1\nworkMode=1\n", "line 2: workMode was already given in line 1"},
-        {"rs485Addr=9\n\nhartDataSel=256\n", "line 3: hartDataSel has one bit per channel, 0..255"},
     };
     for (const Case& c : cases) {
         CtlWithSim s;
@@ -252,6 +251,12 @@ TEST(Ctl, GatewayOwnedFieldsGoBackAsReadAndReservedBytesAsZero)
                   "kt5530ctl: standard input: line 1: highBaudRelay is the gateway's own; kept at 0\n"
                   "kt5530ctl: standard input: line 2: extendedModes is the gateway's own; kept at 1\n");
         EXPECT_EQ(s.BlockText(), ExampleWith("rs485Addr=3\n"));
+
+        r = s.Ctl({"write", "-"}, "# keep\nhartDataSel=33027\n");
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.err, "kt5530ctl: standard input: line 2: bits 8..15 of hartDataSel are "
+                         "reserved; written as 3\n");
+        EXPECT_EQ(s.BlockText(), ExampleWith("rs485Addr=3\nhartDataSel=3\n"));
     }
     {
         // Bytes 7, 15 and 27 set, and a stale CRC, as a gateway might report them.

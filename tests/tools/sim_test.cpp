@@ -291,6 +291,15 @@ TEST(Sim, PublishesItsPortAsALinkAndRemovesItOnExit)
     EXPECT_EQ(refused.Stop(), 1);
     EXPECT_NE(refused.stderrText().find("not a symbolic link"), std::string::npos);
     EXPECT_EQ(ReadWholeFile(link), "keep me");
+
+    // So is a link to something that is not a pseudo-terminal.
+    std::string other = dir.file("ttyKT1");
+    fs::create_symlink(dir.file("block.txt"), other);
+    WriteWholeFile(dir.file("block.txt"), "");
+    SimProcess refused2({"--link", other});
+    EXPECT_FALSE(refused2.started());
+    EXPECT_EQ(refused2.Stop(), 1);
+    EXPECT_EQ(fs::read_symlink(other).string(), dir.file("block.txt"));
 }
 
 TEST(Sim, ServesARealPortGivenWithDevice)

@@ -94,15 +94,6 @@ int RunWrite(const CtlOptions& o)
         std::fprintf(stderr, "kt5530ctl: %s: %s\n", InputName(o.file).c_str(), error.c_str());
         return CTL_EXIT_FAILED;
     }
-    const int dataSel = FindParamsTextField("hartDataSel");
-    for (const ParamsTextSetting& s : settings) {
-        if (s.field == dataSel && s.value > DATA_SEL_MAX) {
-            std::fprintf(stderr,
-                         "kt5530ctl: %s: line %d: hartDataSel has one bit per channel, 0..255: %u\n",
-                         InputName(o.file).c_str(), s.line, s.value);
-            return CTL_EXIT_FAILED;
-        }
-    }
 
     OpenedPort port(o);
     if (!port.ok())
@@ -122,6 +113,15 @@ int RunWrite(const CtlOptions& o)
                              InputName(o.file).c_str(), s.line, name, GetParamsTextField(read, f));
         SetParamsTextField(block, f, GetParamsTextField(read, f));
     }
+    // What read printed may carry the gateway's reserved bits: a round trip
+    // must still go through, so they are cleared rather than refused.
+    const int dataSel = FindParamsTextField("hartDataSel");
+    for (const ParamsTextSetting& s : settings)
+        if (s.field == dataSel && s.value > DATA_SEL_MAX)
+            std::fprintf(stderr,
+                         "kt5530ctl: %s: line %d: bits 8..15 of hartDataSel are reserved; "
+                         "written as %u\n",
+                         InputName(o.file).c_str(), s.line, s.value & DATA_SEL_MAX);
     block.reserved7 = 0;
     block.reserved15 = 0;
     block.hartDataSel &= DATA_SEL_MAX;

@@ -167,9 +167,22 @@ bool WriteLine(SimLine& line, const std::uint8_t* data, std::size_t n, int timeo
 bool PublishLink(const std::string& link, const std::string& target, std::string& error)
 {
     struct stat st {};
-    if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-        error = link + " exists and is not a symbolic link; not replacing it";
-        return false;
+    if (lstat(link.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            error = link + " exists and is not a symbolic link; not replacing it";
+            return false;
+        }
+        // Only a link left behind by a simulator may go: one that leads nowhere
+        // or to a pseudo-terminal. Links to real devices belong to someone else.
+        char buf[4096];
+        ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+        std::string old = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+        struct stat to {};
+        bool dangling = stat(link.c_str(), &to) != 0;
+        if (!dangling && old.rfind("/dev/pts/", 0) != 0 && old != target) {
+            error = link + " points to " + old + ", not a pseudo-terminal; not replacing it";
+            return false;
+        }
     }
     // Make the new link beside the old one and rename it over, so the name
     // never points nowhere.
