@@ -1,0 +1,336 @@
+// Reading and writing the gateway end to end: the real window against
+// kt5530-sim on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "support/pty_peer.h"
+#include "protocol/frames.h"
+#include "support/sim_process.h"
+#include "window/control_ids.h"
+#include "window_harness.h"
+
+namespace {
+const std::string READ_DONE = "参数读取完成！";
+const std::string WRITE_DONE = "参数设置成功！";
+const std::string WRITE_DONE_RESTART = "参数设置成功！\nRS232或RS485端口参数已更改，在设备断电重启后生效。";
+
+std::array<std::uint8_t, DEVICE_PARAMS_SIZE> BlockBytes(const DeviceParams& block)
+{
+    std::array<std::uint8_t, DEVICE_PARAMS_SIZE> bytes{};
+    EncodeDeviceParams(block, bytes.data());
+    return bytes;
+}
+
+// A simulated gateway keeping its block in a file, and the window with its port open.
+struct GatewayWindow {
+    WindowHarness h;
+    std::string blockPath = h.dir.file("block.txt");
+    std::unique_ptr<SimProcess> sim;
+
+    explicit GatewayWindow(const std::string& blockText = "", std::vector<std::string> simArgs = {})
+    {
+        if (!blockText.empty())
+            WriteWholeFile(blockPath, blockText);
+        simArgs.insert(simArgs.begin(), {"--block-file", blockPath});
+        sim = std::make_unique<SimProcess>(simArgs);
+        if (!sim->started())
+            return;
+        h.Start(nullptr, {sim->path()});
+        h.dlg->OnBnClickedOpenPort();
+        h.messages.clear();
+    }
+    bool ready() const { return sim->started() && h.dlg && h.dlg->m_serial.m_bOpen; }
+    CKT5530Dlg& dlg() { return *h.dlg; }
+
+    DeviceParams GatewayBlock() const
+    {
+        DeviceParams block;
+        EXPECT_TRUE(ReadSimBlockFile(blockPath, block));
+        return block;
+    }
+    // Reads and clears the messages it produced.
+    void Read()
+    {
+        dlg().OnBnClickedRead();
+        ASSERT_EQ(h.messages.texts(), std::vector<std::string>{READ_DONE});
+        h.messages.clear();
+    }
+};
+}  // namespace
+
+TEST(Transfer, ReadShowsTheGatewayBlock)
+{
+    GatewayWindow g;
+    ASSERT_TRUE(g.ready()) << g.sim->stderrText();
+    g.dlg().OnBnClickedRead();
+    ASSERT_EQ(g.h.messages.texts(), std::vector<std::string>{READ_DONE});
+    EXPECT_EQ(g.h.messages.messages()[0].type, MB_ICONINFORMATION);
+    EXPECT_TRUE(g.dlg().m_bParamsRead);
+    EXPECT_EQ(BlockBytes(g.dlg().m_readParams), BlockBytes(g.GatewayBlock()));
+    EXPECT_EQ(g.h.Shown8(1012), "0");
+    EXPECT_EQ(g.h.Shown8(1013), "禁用");
+    EXPECT_EQ(g.h.Shown8(1020), "AO,PV,SV,TV,QV");
+    EXPECT_EQ(g.h.Shown8(IDC_HART_MASTER), "第一主机");
+    EXPECT_EQ(g.h.Shown8(IDC_HART_ERROR), "保持最后数值");
+    EXPECT_EQ(g.h.Shown8(IDC_WORK_MODE), "HART TO MODBUS");
+    EXPECT_EQ(g.dlg().m_cbWorkMode.count(), 4);
+}
+
+TEST(Transfer, WrittenFormReachesTheGatewayByteForByte)
+{
+    GatewayWindow g;
+    ASSERT_TRUE(g.ready()) << g.sim->stderrText();
+    g.Read();
+    const DeviceParams before = g.dlg().m_readParams;
+
+    g.h.SetEdit(IDC_RS485_ADDR, "7");
+    g.h.SetEdit(IDC_RS232_ADDR, "9");
+    g.h.SetEdit(IDC_HART_INTERVAL, "100");
+    ASSERT_TRUE(g.h.Select(1013, "5"));
+    ASSERT_TRUE(g.h.Select(1020, "仅PV"));
+    ASSERT_TRUE(g.h.Select(1027, "AO,PV,SV,TV,QV"));
+    ASSERT_TRUE(g.h.Select(IDC_HART_MASTER, "第二主机"));
+    ASSERT_TRUE(g.h.Select(IDC_PREAMBLES, "8"));
+    ASSERT_TRUE(g.h.Select(IDC_FLOAT_FORMAT, "小端模式DCBA"));
+    ASSERT_TRUE(g.h.Select(IDC_HART_ERROR, "设定浮点数为NaN"));
+    ASSERT_TRUE(g.h.Select(IDC_WORK_MODE, "透传模式"));
+    g.dlg().OnBnClickedWrite();
+    // The MODBUS addresses are no port settings: the short message.
+    ASSERT_EQ(g.h.messages.texts(), std::vector<std::string>{WRITE_DONE}) << g.sim->stderrText();
+    EXPECT_EQ(g.h.messages.messages()[0].type, MB_ICONINFORMATION);
+
+    DeviceParams expected = before;
+    expected.rs485Addr = 7;
+    expected.rs232Addr = 9;
+    expected.hartInterval = 100;
+    expected.hartAddr[1] = 5;
+    expected.hartDataSel = 0x0080;
+    expected.hartMaster = 1;
+    expected.hartPreambles = 8;
+    expected.floatFormat = 1;
+    expected.hartErrorMode = 1;
+    expected.workMode = 3;
+    SealDeviceParams(expected);
+    EXPECT_EQ(BlockBytes(g.GatewayBlock()), BlockBytes(expected));
+    EXPECT_EQ(BlockBytes(g.dlg().m_readParams), BlockBytes(expected)) << "the written block is the last known one";
+
+    // Written gateway settings and the port it was reached on are remembered.
+    const std::string port = g.sim->path();
+    const auto ini = ParseIni(g.h.CloseAndReadIni());
+    EXPECT_EQ(ini.at("PCCom"), port);
+    EXPECT_EQ(ini.at("PCBaud"), "9600");
+    EXPECT_EQ(ini.at("RS485Addr"), "7");
+    EXPECT_EQ(ini.at("RS232Addr"), "9");
+    EXPECT_EQ(ini.at("HARTInterval"), "100");
+    EXPECT_EQ(ini.at("HARTAddr1"), "0");
+    EXPECT_EQ(ini.at("HARTAddr2"), "5");
+    EXPECT_EQ(ini.at("HARTDataSel1"), "0");
+    EXPECT_EQ(ini.at("HARTDataSel8"), "1");
+    EXPECT_EQ(ini.at("HARTMaster"), "1");
+    EXPECT_EQ(ini.at("HARTPremables"), "8");
+    EXPECT_EQ(ini.at("FloatFormat"), "1");
+    EXPECT_EQ(ini.at("DataOnHARTError"), "1");
+}
+
+TEST(Transfer, ChangedPortSettingsGiveTheLongMessageOnce)
+{
+    GatewayWindow g;
+    ASSERT_TRUE(g.ready()) << g.sim->stderrText();
+    g.Read();
+    struct Step {
+        std::function<void(WindowHarness&)> change;
+        std::string message;
+    } steps[] = {
+        {[](WindowHarness& h) { h.Select(IDC_RS485_PARITY, "Even"); }, WRITE_DONE_RESTART},
+        {[](WindowHarness&) {}, WRITE_DONE},  // compared with the block just written
+        {[](WindowHarness& h) { h.Select(IDC_RS232_BAUD, "19200"); }, WRITE_DONE_RESTART},
+        {[](WindowHarness& h) { h.Select(IDC_RS232_STOPBITS, "2bits"); }, WRITE_DONE_RESTART},
+        {[](WindowHarness& h) { h.Select(IDC_RS485_BAUD, "115200"); }, WRITE_DONE_RESTART},
+        {[](WindowHarness& h) { h.Select(IDC_RS485_BAUD, "600"); }, WRITE_DONE_RESTART},
+        {[](WindowHarness& h) { h.SetEdit(IDC_RS485_ADDR, "200"); }, WRITE_DONE},
+    };
+    for (const Step& s : steps) {
+        s.change(g.h);
+        g.h.messages.clear();
+        g.dlg().OnBnClickedWrite();
+        EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{s.message}) << g.sim->stderrText();
+    }
+    const DeviceParams gateway = g.GatewayBlock();
+    EXPECT_EQ(gateway.rs485Parity, 2);
+    EXPECT_EQ(gateway.rs232Baud, 19200u);
+    EXPECT_EQ(gateway.rs232StopBits, 2);
+    EXPECT_EQ(gateway.rs485Baud, 600u);
+    EXPECT_EQ(gateway.rs485Addr, 200);
+}
+
+TEST(Transfer, GatewayRefusalPutsTheFormBack)
+{
+    // A preamble count no list item shows: the form writes 3, which the gateway refuses.
+    GatewayWindow g("hartPreambles=12\n");
+    ASSERT_TRUE(g.ready()) << g.sim->stderrText();
+    g.Read();
+    EXPECT_EQ(g.h.Shown8(IDC_PREAMBLES), "");
+    const auto blockBefore = BlockBytes(g.GatewayBlock());
+    const auto readBefore = BlockBytes(g.dlg().m_readParams);
+
+    g.h.SetEdit(IDC_RS485_ADDR, "9");
+    ASSERT_TRUE(g.h.Select(1015, "12"));
+    g.dlg().OnBnClickedWrite();
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"参数检查错误！"});
+    EXPECT_EQ(g.h.Shown8(IDC_RS485_ADDR), "1");
+    EXPECT_EQ(g.h.Shown8(1015), "禁用");
+    EXPECT_EQ(BlockBytes(g.dlg().m_readParams), readBefore);
+    EXPECT_EQ(BlockBytes(g.GatewayBlock()), blockBefore);
+    EXPECT_STREQ(g.dlg().m_iniValues[INI_RS485_ADDR], "1") << "nothing is remembered";
+    EXPECT_TRUE(g.dlg().m_bParamsRead);
+
+    const auto ini = ParseIni(g.h.CloseAndReadIni());
+    EXPECT_EQ(ini.at("RS485Addr"), "1");
+    EXPECT_EQ(ini.at("HARTAddr4"), "255");
+}
+
+TEST(Transfer, WriteChecksStopBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* what;
+        std::string block;  // the gateway's block, as field=value lines
+        std::function<void(WindowHarness&)> change;
+        std::string message;  // empty: the write goes through
+    } cases[] = {
+        {"rate below the lists", "rs232Baud=300\n", [](WindowHarness&) {}, "RS232端口波特率超出范围：600-115200！"},
+        {"no RS485 rate", "", [](WindowHarness& h) { h.List(IDC_RS485_BAUD).setCurrentIndex(-1); },
+         "RS485端口波特率超出范围：600-115200！"},
+        {"RS232 TO RS485 above 38400", "rs232Baud=57600\nworkMode=1\n", [](WindowHarness&) {},
+         "在RS232转RS485模式下，RS232端口最高波特率为38400。 \n（RS232端口的波特率作为自动控制RS485数据流的依据）。"},
+        {"38400 itself", "rs232Baud=38400\nworkMode=1\n", [](WindowHarness&) {}, ""},
+        {"with the relay", "rs232Baud=57600\nworkMode=1\nhighBaudRelay=1\n", [](WindowHarness&) {}, ""},
+        {"other mode", "rs232Baud=57600\nworkMode=2\n", [](WindowHarness&) {}, ""},
+        {"device address", "", [](WindowHarness& h) { h.SetEdit(IDC_DEVICE_ADDR, "248"); },
+         "请输入一个 0 至 247 之间的整数。"},
+    };
+    for (const Case& c : cases) {
+        GatewayWindow g(c.block);
+        ASSERT_TRUE(g.ready()) << c.what << g.sim->stderrText();
+        g.Read();
+        const auto blockBefore = BlockBytes(g.GatewayBlock());
+        c.change(g.h);
+        g.dlg().OnBnClickedWrite();
+        if (c.message.empty()) {
+            EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{WRITE_DONE}) << c.what;
+            continue;
+        }
+        EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(g.h.messages.messages()[0].type, MB_ICONEXCLAMATION) << c.what;
+        EXPECT_EQ(BlockBytes(g.GatewayBlock()), blockBefore) << c.what;
+        EXPECT_STREQ(g.dlg().m_iniValues[INI_RS485_ADDR], "1") << c.what;
+    }
+}
+
+TEST(Transfer, CommandsNeedAnOpenPortAndARead)
+{
+    GatewayWindow g;
+    ASSERT_TRUE(g.ready()) << g.sim->stderrText();
+    g.dlg().OnBnClickedWrite();
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"请先读取参数！"});
+
+    // A read is refused by the form check, even on a field the read does not use.
+    g.h.messages.clear();
+    g.h.SetEdit(IDC_RS485_ADDR, "0");
+    g.dlg().OnBnClickedRead();
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"请输入一个 1 至 247 之间的整数。"});
+    EXPECT_FALSE(g.dlg().m_bParamsRead);
+    g.h.SetEdit(IDC_RS485_ADDR, "1");
+    g.h.messages.clear();
+
+    g.Read();
+    g.dlg().OnBnClickedOpenPort();  // close
+    g.h.messages.clear();
+    g.dlg().OnBnClickedRead();
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"端口没有打开！"});
+    g.h.messages.clear();
+    g.dlg().OnBnClickedWrite();
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"请先读取参数！"}) << "closing forgot the read";
+    EXPECT_EQ(g.dlg().m_cbWorkMode.count(), 0);
+
+    // Reopened: a read, then writing works again.
+    g.dlg().OnBnClickedOpenPort();
+    g.h.messages.clear();
+    g.Read();
+    g.dlg().OnBnClickedWrite();
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{WRITE_DONE});
+}
+
+TEST(Transfer, GatewayFaultsLeaveTheWindowUsable)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> simArgs;  // the fault hits the first reply only
+        std::string message;
+    } cases[] = {
+        {"silent", {"--silent"}, "从机没有响应"},
+        {"garbage", {"--bad-trailer"}, "数据接收错误（CRC错误）！"},
+        {"short block", {"--short-read", "20"}, "数据接收错误（参数块不完整）！"},
+        {"noise before the reply", {"--noise", "5"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.simArgs;
+        args.insert(args.end(), {"--fault-count", "1"});
+        GatewayWindow g("", args);
+        ASSERT_TRUE(g.ready()) << c.what << g.sim->stderrText();
+        g.dlg().OnBnClickedRead();
+        if (c.message.empty()) {
+            EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{READ_DONE}) << c.what;
+            continue;
+        }
+        EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_FALSE(g.dlg().m_bParamsRead) << c.what;
+        EXPECT_EQ(g.dlg().m_cbWorkMode.count(), 0) << c.what << ": nothing was shown";
+        // The next exchange goes through.
+        g.h.messages.clear();
+        g.Read();
+    }
+}
+
+TEST(Transfer, FailedReadAfterAReadKeepsWritingAllowed)
+{
+    GatewayWindow g("", {"--silent", "--fault-skip", "1", "--fault-count", "1"});
+    ASSERT_TRUE(g.ready()) << g.sim->stderrText();
+    g.Read();
+    g.dlg().OnBnClickedRead();
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"从机没有响应"});
+    EXPECT_TRUE(g.dlg().m_bParamsRead);
+    g.h.messages.clear();
+    g.dlg().OnBnClickedWrite();
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{WRITE_DONE});
+}
+
+TEST(Transfer, UnansweredWritePutsTheFormBack)
+{
+    GatewayWindow g("", {"--silent", "--fault-skip", "1", "--fault-count", "1"});
+    ASSERT_TRUE(g.ready()) << g.sim->stderrText();
+    g.Read();
+    g.h.SetEdit(IDC_RS232_ADDR, "42");
+    g.dlg().OnBnClickedWrite();
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"从机没有响应"});
+    EXPECT_EQ(g.h.Shown8(IDC_RS232_ADDR), "1");
+    EXPECT_STREQ(g.dlg().m_iniValues[INI_RS232_ADDR], "1");
+}
+
+TEST(Transfer, VanishedGatewayEndsTheExchange)
+{
+    PtyPeer peer;
+    peer.Expect({READ_REQUEST_SIZE, {}, true});
+    WindowHarness h;
+    CKT5530Dlg& dlg = h.Start(nullptr, {peer.slavePath()});
+    dlg.OnBnClickedOpenPort();
+    ASSERT_TRUE(dlg.m_serial.m_bOpen) << (h.messages.texts().empty() ? "" : h.messages.texts()[0]);
+    dlg.OnBnClickedRead();
+    ASSERT_EQ(h.messages.texts().size(), 1u);
+    EXPECT_NE(h.messages.texts()[0], READ_DONE);
+    EXPECT_FALSE(dlg.m_bParamsRead);
+    // The user can still close the port.
+    dlg.OnBnClickedOpenPort();
+    EXPECT_FALSE(dlg.m_serial.m_bOpen);
+    EXPECT_EQ(dlg.m_btnOpenPort.text().toStdString(), "打开端口");
+}
