@@ -193,7 +193,7 @@ void PrintSimHelp()
         "Answers: a read gets address FD 00, the 36 block bytes and the trailer (41\n"
         "bytes); an accepted write gets address FE 00 and the trailer (5 bytes). A\n"
         "request with a wrong trailer gets 81 00; block address/length bytes other\n"
-        "than 00 24 get FE 66. Unknown command codes are ignored.\n"
+        "than 00 24 get FE 66. Unknown command codes are ignored.\n\n"
         "%s"
         "\n"
         "Faults (for tests; each applies to every reply, unless limited by\n"
