@@ -7,6 +7,7 @@
 #include "app/qt_platform.h"
 #include "platform/app_message_box.h"
 #include "platform/busy_cursor.h"
+#include "window/control_ids.h"
 #include "window/window_harness.h"
 
 namespace {
@@ -19,8 +20,9 @@ struct SeenBox {
     Qt::CursorShape cursor = Qt::BlankCursor;
 };
 
-// Shows one box through AppMessageBox and closes it as soon as it is up.
-SeenBox ShowAndClose(const std::string& text, unsigned type)
+// Runs action, which is to bring up one message box, and closes the box as
+// soon as it is up.
+SeenBox ShowAndCloseDuring(const std::function<void()>& action)
 {
     SeenBox seen;
     QTimer::singleShot(0, [&seen] {
@@ -31,8 +33,13 @@ SeenBox ShowAndClose(const std::string& text, unsigned type)
                 QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BlankCursor};
         box->accept();
     });
-    AppMessageBox(text, type);
+    action();
     return seen;
+}
+
+SeenBox ShowAndClose(const std::string& text, unsigned type)
+{
+    return ShowAndCloseDuring([&] { AppMessageBox(text, type); });
 }
 }  // namespace
 
@@ -69,6 +76,24 @@ TEST(QtPlatform, MessageBoxesAndTheBusyCursor)
     EXPECT_TRUE(ShowAndClose("端口没有打开！", MB_ICONEXCLAMATION).shown);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    SetAppMessageBoxHandler({});
+    SetBusyCursorHooks({});
+}
+
+TEST(QtPlatform, StartupMessageComesBeforeTheWindowShows)
+{
+    TestApp();
+    InstallQtPlatform();
+    TempDir dir;
+    WriteWholeFile(dir.file("KT_5530.ini"), "PCAddr=300\n");
+    CKT5530Dlg dlg(dir.file("KT_5530.ini"), [] { return std::vector<std::string>{"ttyS0"}; });
+    bool windowVisibleDuringBox = true;
+    QTimer::singleShot(0, [&] { windowVisibleDuringBox = dlg.isVisible(); });
+    const SeenBox seen = ShowAndCloseDuring([&] { dlg.show(); });
+    EXPECT_EQ(seen.text.toStdString(), "请输入一个 0 至 247 之间的整数。");
+    EXPECT_FALSE(windowVisibleDuringBox);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.GetEdit(IDC_DEVICE_ADDR)->text().toStdString(), "300");
     SetAppMessageBoxHandler({});
     SetBusyCursorHooks({});
 }
