@@ -28,13 +28,12 @@ for arg in "$@"; do
 done
 
 launch=(build/kt5530)
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  if [ "$use_xvfb" -eq 0 ]; then
-    echo "run.sh: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
-    echo "Start it from a desktop session, or use './run.sh --xvfb' to run it on a virtual display." >&2
-    exit 1
-  fi
+if [ "$use_xvfb" -eq 1 ]; then
   launch=(xvfb-run -a build/kt5530)
+elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
+  echo "Start it from a desktop session, or use './run.sh --xvfb' to run it on a virtual display." >&2
+  exit 1
 fi
 
 scripts/install-deps.sh
