@@ -27,6 +27,10 @@ for arg in "$@"; do
   esac
 done
 
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target kt5530 kt5530-sim kt5530ctl
+
 launch=(build/kt5530)
 if [ "$use_xvfb" -eq 1 ]; then
   launch=(xvfb-run -a build/kt5530)
@@ -35,10 +39,6 @@ elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Start it from a desktop session, or use './run.sh --xvfb' to run it on a virtual display." >&2
   exit 1
 fi
-
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target kt5530 kt5530-sim kt5530ctl
 
 # A USB (or other hot-plugged) serial adapter means a gateway may be attached.
 # Virtual ports (links to pseudo-terminals, tnt pairs) do not count, and

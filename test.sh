@@ -5,19 +5,31 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 jobs=$(nproc)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
 echo "== build and test =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" | tee "$logs/plain.log"
 
 echo "== build and test with ASan/UBSan =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
+# fontconfig keeps caches it never frees; tests/lsan.supp names only that library.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee "$logs/asan.log"
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz =="
   scripts/fuzz.sh
 fi
+
+# One closing line over both test runs (ctest prints "... N tests failed out of M").
+total=0 failed=0
+for log in "$logs"/plain.log "$logs"/asan.log; do
+  read -r f m < <(sed -n 's/.* \([0-9][0-9]*\) tests failed out of \([0-9][0-9]*\).*/\1 \2/p' "$log" | tail -n 1)
+  failed=$((failed + f)); total=$((total + m))
+done
+echo "$((total - failed)) passed, $failed failed"
