@@ -19,8 +19,13 @@ std::uint64_t FieldMax(int field)
     return (std::uint64_t{1} << (8 * PARAMS_TEXT_FIELDS[field].width)) - 1;
 }
 
-// Decimal digits only: no sign, no base prefix. Stops counting once past any field's width.
-bool ParseDecimal(const std::string& s, std::uint64_t& value)
+std::string Refusal(int line, const std::string& reason, const std::string& text)
+{
+    return "line " + std::to_string(line) + ": " + reason + ": \"" + text + "\"";
+}
+}  // namespace
+
+bool ParseDecimalDigits(const std::string& s, std::uint64_t& value)
 {
     if (s.empty())
         return false;
@@ -28,17 +33,12 @@ bool ParseDecimal(const std::string& s, std::uint64_t& value)
     for (char c : s) {
         if (c < '0' || c > '9')
             return false;
+        // Stop growing once past 32 bits: every caller's limit lies below.
         if (value <= 0xFFFFFFFFull)
             value = value * 10 + static_cast<unsigned>(c - '0');
     }
     return true;
 }
-
-std::string Refusal(int line, const std::string& reason, const std::string& text)
-{
-    return "line " + std::to_string(line) + ": " + reason + ": \"" + text + "\"";
-}
-}  // namespace
 
 int FindParamsTextField(const std::string& name)
 {
@@ -124,7 +124,7 @@ bool ParseDeviceParamsText(const std::string& text, std::vector<ParamsTextSettin
             return false;
         }
         std::uint64_t value = 0;
-        if (!ParseDecimal(valueText, value)) {
+        if (!ParseDecimalDigits(valueText, value)) {
             settings.clear();
             error = Refusal(lineNo, "\"" + valueText + "\" is not a decimal number", raw);
             return false;

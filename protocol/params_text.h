@@ -40,6 +40,11 @@ struct ParamsTextSetting {
     int line;
 };
 
+// Reads a text of decimal digits only (no sign, blank or base prefix). Values
+// past 32 bits come out as some number above 0xFFFFFFFF, so a caller's range
+// check refuses them. False for an empty text or any other character.
+bool ParseDecimalDigits(const std::string& text, std::uint64_t& value);
+
 // Index into PARAMS_TEXT_FIELDS, or -1 when no field has that exact name.
 int FindParamsTextField(const std::string& name);
 

@@ -16,20 +16,9 @@ constexpr const char* PARITY_NAMES[] = {"None", "Odd", "Even"};
 constexpr const char* STOP_NAMES[] = {"1", "2"};
 constexpr int ADDRESS_MAX = 247;
 
-bool ParseDecimal(const char* text, long max, long& value)
+bool ParseDecimal(const char* text, std::uint64_t max, std::uint64_t& value)
 {
-    if (!text || !*text)
-        return false;
-    long v = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        v = v * 10 + (*p - '0');
-        if (v > max)
-            return false;
-    }
-    value = v;
-    return true;
+    return text && ParseDecimalDigits(text, value) && value <= max;
 }
 
 template <std::size_t N>
@@ -60,7 +49,7 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
             o.port = next;
             ++i;
         } else if (!std::strcmp(arg, "--baud")) {
-            long v = 0;
+            std::uint64_t v = 0;
             bool listed = ParseDecimal(next, 1000000, v);
             bool found = false;
             for (DWORD b : PC_BAUD_RATES)
@@ -87,7 +76,7 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
             }
             ++i;
         } else if (!std::strcmp(arg, "--addr")) {
-            long v = 0;
+            std::uint64_t v = 0;
             if (!ParseDecimal(next, ADDRESS_MAX, v)) {
                 error = "--addr needs a gateway address from 0 to 247";
                 return false;

@@ -4,24 +4,17 @@
 #include <cstring>
 #include <strings.h>
 
+#include "protocol/params_text.h"
 #include "sim_block_check.h"
 
 namespace {
 bool ParseNumber(const char* text, long min, long max, long& value)
 {
-    if (!text || !*text)
+    std::uint64_t v = 0;
+    if (!text || !ParseDecimalDigits(text, v) || v < static_cast<std::uint64_t>(min) ||
+        v > static_cast<std::uint64_t>(max))
         return false;
-    long v = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        v = v * 10 + (*p - '0');
-        if (v > max)
-            return false;
-    }
-    if (v < min)
-        return false;
-    value = v;
+    value = static_cast<long>(v);
     return true;
 }
 
