@@ -162,21 +162,7 @@ TEST(ConfigFile, AppendAndReplaceStayWithinTheList)
 
 TEST(ConfigFile, PathsThatCannotBeOpenedLeaveTheDiskAlone)
 {
-    struct Case {
-        const char* name;
-        std::function<std::string(const TempDir&)> makePath;
-    };
-    const Case cases[] = {
-        {"folder missing", [](const TempDir& d) { return d.file("missing/KT_5530.ini"); }},
-        {"path is a folder",
-         [](const TempDir& d) {
-             fs::create_directory(d.file("KT_5530.ini"));
-             return d.file("KT_5530.ini");
-         }},
-        // A cut path would send the write-back to another file.
-        {"512 characters", [](const TempDir& d) { return PathOfLength(d.path(), 512); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : UnopenablePaths()) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string path = c.makePath(dir);

@@ -3,11 +3,13 @@
 // names in a folder, and paths of an exact length.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "settings/config_file.h"
+#include "support/temp_dir.h"
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
@@ -40,4 +42,24 @@ inline std::string PathOfLength(const std::string& base, size_t length)
         std::filesystem::create_directory(path);
     }
     return path + "/" + std::string(length - path.size() - 1, 'f');
+}
+
+// Settings paths that cannot be opened, each made inside a fresh folder.
+struct UnopenablePath {
+    const char* name;
+    std::function<std::string(const TempDir&)> makePath;
+};
+
+inline std::vector<UnopenablePath> UnopenablePaths()
+{
+    return {
+        {"folder missing", [](const TempDir& d) { return d.file("missing/KT_5530.ini"); }},
+        {"path is a folder",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d.file("KT_5530.ini"));
+             return d.file("KT_5530.ini");
+         }},
+        // A cut path would send the write-back to another file.
+        {"512 characters", [](const TempDir& d) { return PathOfLength(d.path(), 512); }},
+    };
 }

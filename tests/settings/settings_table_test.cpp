@@ -230,20 +230,7 @@ TEST_F(SettingsFile, LongStoredValueIsCutTo28Characters)
 
 TEST_F(SettingsFile, FileThatCannotBeOpenedGivesTwoMessagesAndWritesNothing)
 {
-    struct Case {
-        const char* name;
-        std::function<std::string(const TempDir&)> makePath;
-    };
-    const Case cases[] = {
-        {"folder missing", [](const TempDir& d) { return d.file("gone/KT_5530.ini"); }},
-        {"path is a folder",
-         [](const TempDir& d) {
-             fs::create_directory(d.file("KT_5530.ini"));
-             return d.file("KT_5530.ini");
-         }},
-        {"path too long", [](const TempDir& d) { return PathOfLength(d.path(), 600); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : UnopenablePaths()) {
         SCOPED_TRACE(c.name);
         TempDir caseDir;
         const std::string casePath = c.makePath(caseDir);
