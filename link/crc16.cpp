@@ -40,3 +40,18 @@ std::uint16_t Crc16Modbus(const std::uint8_t* data, std::size_t count)
     }
     return static_cast<std::uint16_t>((hi << 8) | lo);
 }
+
+void SealCrcTrailer(std::uint8_t* frame, std::size_t len)
+{
+    const std::uint16_t crc = Crc16Modbus(frame, len - 2);
+    frame[len - 2] = static_cast<std::uint8_t>(crc & 0xFF);
+    frame[len - 1] = static_cast<std::uint8_t>(crc >> 8);
+}
+
+bool CrcTrailerMatches(const std::uint8_t* frame, std::size_t len)
+{
+    if (len < 3)
+        return false;
+    const std::uint16_t crc = Crc16Modbus(frame, len - 2);
+    return frame[len - 2] == (crc & 0xFF) && frame[len - 1] == (crc >> 8);
+}

@@ -32,13 +32,6 @@ constexpr GatewayError kGatewayErrors[] = {
     {0x67, "参数检查错误！"},
 };
 
-bool TrailerMatches(const std::uint8_t* frame, std::size_t len)
-{
-    // Trailer: CRC low byte first, then high byte.
-    const std::uint16_t crc = Crc16Modbus(frame, len - 2);
-    return frame[len - 2] == (crc & 0xFF) && frame[len - 1] == (crc >> 8);
-}
-
 struct Verdict {
     DWORD result;
     const char* message;  // nullptr when there is nothing to tell
@@ -54,7 +47,7 @@ Verdict Validate(const std::uint8_t* response, std::size_t count, DWORD* accepte
     // Surplus bytes after a frame (a pass that overshot, noise after a short
     // error reply) are dropped: the longest prefix with a valid trailer wins.
     std::size_t len = count;
-    while (len >= 4 && !TrailerMatches(response, len))
+    while (len >= 4 && !CrcTrailerMatches(response, len))
         --len;
     if (len < 4)
         return {XFER_FAILED, "数据接收错误（CRC错误）！"};
@@ -92,11 +85,8 @@ DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength, st
     SerialPurge(port);
     SerialClearErrors(port);
 
-    if (requestLength >= 2) {
-        const std::uint16_t crc = Crc16Modbus(request, requestLength - 2);
-        request[requestLength - 2] = static_cast<std::uint8_t>(crc & 0xFF);
-        request[requestLength - 1] = static_cast<std::uint8_t>(crc >> 8);
-    }
+    if (requestLength >= 2)
+        SealCrcTrailer(request, requestLength);
     if (Trace())
         Trace()(true, request, requestLength);
 

@@ -44,16 +44,11 @@ bool RequestAssembler::Next(std::vector<std::uint8_t>& frame)
 
 void AppendTrailer(std::vector<std::uint8_t>& frame)
 {
-    std::uint16_t crc = Crc16Modbus(frame.data(), frame.size());
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    frame.resize(frame.size() + 2);
+    SealCrcTrailer(frame.data(), frame.size());
 }
 
 bool TrailerMatches(const std::vector<std::uint8_t>& frame)
 {
-    if (frame.size() < 3)
-        return false;
-    std::size_t n = frame.size();
-    std::uint16_t crc = Crc16Modbus(frame.data(), n - 2);
-    return frame[n - 2] == (crc & 0xFF) && frame[n - 1] == (crc >> 8);
+    return CrcTrailerMatches(frame.data(), frame.size());
 }
