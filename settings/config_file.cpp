@@ -78,7 +78,7 @@ int CConfigFile::Open(const char* path)
         return 0;
     std::memcpy(m_szPath, path, pathLength + 1);
 
-    std::FILE* file = std::fopen(path, "a+");
+    std::FILE* file = OpenFileForUpdate(path);
     if (!file)
         return 0;
     char** keys = static_cast<char**>(std::calloc(CONFIG_MAX_ENTRIES, sizeof(char*)));

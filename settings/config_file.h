@@ -22,7 +22,9 @@ struct CConfigFile {
     ~CConfigFile();  // writes the list back if Open succeeded, then frees it
 
     // 0 = the file could not be opened or created; 1 = stopped with a full
-    // list; 2 = end of file reached. Call once.
+    // list; 2 = end of file reached. Call once. A symbolic link at path is
+    // read and written back through; one that leads nowhere counts as a
+    // missing file at the link's own place.
     int Open(const char* path);
 
     // Replaces the value of entry i with a copy of value.

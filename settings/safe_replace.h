@@ -1,10 +1,21 @@
 #pragma once
 // Replaces the whole content of a file so that a failure at any point leaves
 // either the old file or the new one, never a missing or half-written file.
+#include <cstdio>
 #include <string>
 
-// Writes content to a temporary file beside path, flushes it to disk, gives it
-// the old file's permission bits and renames it over path. On failure the
-// temporary file is removed, path is left exactly as it was, and false is
-// returned.
+// Writes content to a temporary file beside the file it replaces (named as
+// that file plus ".XXXXXX", the X's made unique), flushes it to disk, gives it
+// the old file's owner and permission bits and renames it over that file.
+// When path is a symbolic link, the file it leads to is replaced and the link
+// stays a link. A link that leads nowhere is replaced at its own place, as a
+// missing file would be created there: nothing is ever created where it points.
+// On failure the temporary file is removed, the old file is left exactly as
+// it was, and false is returned.
 bool ReplaceFileContent(const std::string& path, const std::string& content);
+
+// Opens path for reading and appending (as fopen's "a+"), creating it empty
+// when it is missing. A symbolic link that leads nowhere counts as missing:
+// the empty file takes the link's own place. nullptr when it cannot be opened
+// or created.
+std::FILE* OpenFileForUpdate(const std::string& path);

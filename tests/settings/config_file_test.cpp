@@ -289,4 +289,46 @@ TEST(ConfigFile, WriteFailingHalfWayKeepsTheOldContent)
     EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"KT_5530.ini"});
 }
 
+TEST(ConfigFile, SettingsFileBehindALinkIsReadAndWrittenThroughIt)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("cfg"));
+    fs::create_directory(dir.file("real"));
+    ASSERT_TRUE(WriteWholeFile(dir.file("real/data.ini"), "PCCom=COM3\n"));
+    fs::create_symlink("../real/data.ini", dir.file("cfg/KT_5530.ini"));
+    {
+        CConfigFile file;
+        ASSERT_EQ(file.Open(dir.file("cfg/KT_5530.ini").c_str()), 2);
+        EXPECT_EQ(ListEntries(file), (Entries{{"PCCom", "COM3"}}));
+        file.ReplaceValue(0, "COM7");
+    }
+    EXPECT_EQ(ReadWholeFile(dir.file("real/data.ini")), "PCCom=COM7\n");
+    EXPECT_EQ(TreeListing(dir.path()),
+              (std::vector<std::string>{"cfg/", "cfg/KT_5530.ini -> ../real/data.ini", "real/", "real/data.ini"}));
+}
+
+// A link that leads nowhere is a missing file at the link's own place: created
+// empty there at Open, and nothing is ever made where the link points.
+TEST(ConfigFile, DanglingLinkIsAMissingFileAtItsOwnPlace)
+{
+    for (const char* target : {"../real/gone.ini", "../nowhere/gone.ini"}) {
+        SCOPED_TRACE(target);
+        TempDir dir;
+        fs::create_directory(dir.file("cfg"));
+        fs::create_directory(dir.file("real"));
+        const std::string path = dir.file("cfg/KT_5530.ini");
+        fs::create_symlink(target, path);
+        {
+            CConfigFile file;
+            ASSERT_EQ(file.Open(path.c_str()), 2);
+            EXPECT_EQ(file.m_nCount, 0);
+            EXPECT_EQ(TreeListing(dir.path()), (std::vector<std::string>{"cfg/", "cfg/KT_5530.ini", "real/"}));
+            EXPECT_EQ(ReadWholeFile(path), "");
+            file.Append("PCCom", "COM2");
+        }
+        EXPECT_EQ(ReadWholeFile(path), "PCCom=COM2\n");
+        EXPECT_EQ(TreeListing(dir.path()), (std::vector<std::string>{"cfg/", "cfg/KT_5530.ini", "real/"}));
+    }
+}
+
 }  // namespace

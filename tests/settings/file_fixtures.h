@@ -32,6 +32,27 @@ inline std::vector<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
+// Everything under folder, sorted, as paths relative to it: folders end in
+// "/", symbolic links show where they point ("name -> target") and are not
+// followed.
+inline std::vector<std::string> TreeListing(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().lexically_relative(folder).string();
+        if (it->is_symlink())
+            name += " -> " + fs::read_symlink(it->path()).string();
+        else if (it->is_directory())
+            name += "/";
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A file path of exactly length characters inside base (folders are created
 // on the way, the file is not).
 inline std::string PathOfLength(const std::string& base, size_t length)
