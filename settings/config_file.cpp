@@ -1,5 +1,6 @@
 #include "settings/config_file.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -7,6 +8,10 @@
 #include "settings/safe_replace.h"
 
 namespace {
+
+// Temporary files of a write-back older than this were left by an earlier run
+// that was interrupted; newer ones may belong to another copy running now.
+const std::chrono::system_clock::time_point PROGRAM_START = std::chrono::system_clock::now();
 
 bool IsBlank(int c)
 {
@@ -81,6 +86,7 @@ int CConfigFile::Open(const char* path)
     std::FILE* file = OpenFileForUpdate(path);
     if (!file)
         return 0;
+    RemoveReplaceLeftovers(path, PROGRAM_START);
     char** keys = static_cast<char**>(std::calloc(CONFIG_MAX_ENTRIES, sizeof(char*)));
     char** values = static_cast<char**>(std::calloc(CONFIG_MAX_ENTRIES, sizeof(char*)));
     if (!keys || !values) {

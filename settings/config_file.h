@@ -2,7 +2,8 @@
 // The key=value settings file: read into two parallel lists of at most 34
 // entries at start, changed in memory, and written back whole when the
 // record is destroyed (through a temporary file renamed over the old one, so
-// an interrupted write-back never loses the file).
+// an interrupted write-back never loses the file; such a write-back's
+// leftover temporary files are removed at the next Open).
 #include <cstdio>
 
 constexpr int CONFIG_MAX_ENTRIES = 34;

@@ -1,6 +1,7 @@
 #pragma once
 // Replaces the whole content of a file so that a failure at any point leaves
 // either the old file or the new one, never a missing or half-written file.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -19,3 +20,9 @@ bool ReplaceFileContent(const std::string& path, const std::string& content);
 // the empty file takes the link's own place. nullptr when it cannot be opened
 // or created.
 std::FILE* OpenFileForUpdate(const std::string& path);
+
+// Removes the temporary files that interrupted replaces of path left behind:
+// in the folder where ReplaceFileContent(path, ...) makes them, names of its
+// exact pattern, regular files of this user with a single link, last modified
+// before `before`. Nothing else is touched; failures are ignored.
+void RemoveReplaceLeftovers(const std::string& path, std::chrono::system_clock::time_point before);

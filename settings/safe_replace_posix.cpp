@@ -2,11 +2,19 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
+
+// Appended to the replaced file's name; mkstemp turns the X's into letters and digits.
+constexpr char TEMP_SUFFIX[] = ".XXXXXX";
+constexpr size_t TEMP_SUFFIX_LENGTH = sizeof TEMP_SUFFIX - 1;
 
 bool WriteAll(int fd, const std::string& content)
 {
@@ -34,6 +42,12 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool IsSymbolicLink(const std::string& path)
 {
     struct stat st {};
@@ -55,6 +69,29 @@ std::string ReplaceTarget(const std::string& path)
     return target;
 }
 
+// True for exactly the names mkstemp makes from name + TEMP_SUFFIX.
+bool IsTempNameOf(const char* candidate, const std::string& name)
+{
+    const size_t length = std::strlen(candidate);
+    if (length != name.size() + TEMP_SUFFIX_LENGTH || name.compare(0, name.size(), candidate, name.size()) != 0 ||
+        candidate[name.size()] != '.')
+        return false;
+    for (size_t i = name.size() + 1; i < length; ++i) {
+        const char c = candidate[i];
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+std::chrono::system_clock::time_point ModifiedAt(const struct stat& st)
+{
+    using namespace std::chrono;
+    return system_clock::time_point(
+        duration_cast<system_clock::duration>(seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec)));
+}
+
 }  // namespace
 
 bool ReplaceFileContent(const std::string& path, const std::string& content)
@@ -63,7 +100,7 @@ bool ReplaceFileContent(const std::string& path, const std::string& content)
 
     // Same folder as the file replaced, so that the rename stays on one file
     // system and is atomic.
-    std::string temp = target + ".XXXXXX";
+    std::string temp = target + TEMP_SUFFIX;
     int fd = mkstemp(temp.data());
     if (fd < 0)
         return false;
@@ -120,4 +157,35 @@ std::FILE* OpenFileForUpdate(const std::string& path)
     if (!file)
         close(fd);
     return file;
+}
+
+void RemoveReplaceLeftovers(const std::string& path, std::chrono::system_clock::time_point before)
+{
+    const std::string target = ReplaceTarget(path);
+    const std::string name = NameOf(target);
+    const int dirFd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = fdopendir(dirFd);
+    if (!dir) {
+        close(dirFd);
+        return;
+    }
+    std::vector<std::string> candidates;
+    while (const dirent* entry = readdir(dir)) {
+        if (IsTempNameOf(entry->d_name, name))
+            candidates.emplace_back(entry->d_name);
+    }
+
+    // What mkstemp made for us: a plain file of ours with one name. A file
+    // changed since this start may be another running copy's write-back.
+    const uid_t me = geteuid();
+    for (const std::string& candidate : candidates) {
+        struct stat st {};
+        if (fstatat(dirFd, candidate.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == me && st.st_nlink == 1 && ModifiedAt(st) < before)
+            unlinkat(dirFd, candidate.c_str(), 0);
+    }
+    closedir(dir);  // closes dirFd too
 }

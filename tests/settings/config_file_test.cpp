@@ -1,8 +1,11 @@
 #include "settings/config_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -329,6 +332,55 @@ TEST(ConfigFile, DanglingLinkIsAMissingFileAtItsOwnPlace)
         EXPECT_EQ(ReadWholeFile(path), "PCCom=COM2\n");
         EXPECT_EQ(TreeListing(dir.path()), (std::vector<std::string>{"cfg/", "cfg/KT_5530.ini", "real/"}));
     }
+}
+
+// A write-back killed half-way (here by the file size limit, whose signal ends
+// the process) leaves its temporary file; the next Open removes it, but not
+// one that changed after this program started.
+TEST(ConfigFile, OpenRemovesWhatAnInterruptedWriteBackLeft)
+{
+    TempDir dir;
+    const std::string path = dir.file("KT_5530.ini");
+    ASSERT_TRUE(WriteWholeFile(path, "PCCom=COM3\n"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const struct rlimit noCore {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        {
+            CConfigFile file;
+            if (file.Open(path.c_str()) != 2)
+                _exit(1);
+            file.Append("long", std::string(150, 'x').c_str());
+            const struct rlimit small {64, 64};
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        _exit(2);  // the write-back should not have come back
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    const auto names = FolderNames(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    const std::string leftover = names[0] == "KT_5530.ini" ? names[1] : names[0];
+    EXPECT_EQ(leftover.size(), std::string("KT_5530.ini.XXXXXX").size()) << leftover;
+    EXPECT_EQ(ReadWholeFile(path), "PCCom=COM3\n");
+
+    // The kill happened before this program started, and a copy of the
+    // leftover was changed after.
+    const time_t now = time(nullptr);
+    const timespec old[2] = {{now - 3600, 0}, {now - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.file(leftover).c_str(), old, 0), 0);
+    ASSERT_TRUE(WriteWholeFile(dir.file("KT_5530.ini.n3w000"), "another copy writing"));
+    const timespec later[2] = {{now + 3600, 0}, {now + 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.file("KT_5530.ini.n3w000").c_str(), later, 0), 0);
+    {
+        CConfigFile file;
+        ASSERT_EQ(file.Open(path.c_str()), 2);
+        EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"KT_5530.ini", "KT_5530.ini.n3w000"}));
+    }
+    EXPECT_EQ(ReadWholeFile(path), "PCCom=COM3\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
+using std::chrono::system_clock;
 
 namespace {
 
@@ -103,6 +105,123 @@ TEST(ReplaceFileContent, WritesThroughASymbolicLinkAndNeverWhereADanglingOnePoin
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file(c.landsIn))));
         EXPECT_EQ(ModeOf(dir.file(c.landsIn)), c.mode ? c.mode : NewFileMode());
         EXPECT_EQ(TreeListing(dir.path()), c.tree);  // no temporary file anywhere
+    }
+}
+
+// Files of all sorts beside the settings file; only our own old temporary
+// files may go.
+TEST(RemoveReplaceLeftovers, RemovesOnlyOurOwnTemporaryFilesOlderThanTheStart)
+{
+    enum Kind { REGULAR, FOLDER, SYMLINK, FIFO, HARD_LINK, OTHER_OWNER };
+    enum Age { OLDER, AT_START, NEWER };
+    struct Case {
+        const char* name;
+        Kind kind;
+        Age age;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"KT_5530.ini.a1B2c3", REGULAR, OLDER, true},
+        {"KT_5530.ini.ZZZZZZ", REGULAR, OLDER, true},
+        {"KT_5530.ini.000000", REGULAR, OLDER, true},
+        {"KT_5530.ini.a1B2c", REGULAR, OLDER, false},         // one short
+        {"KT_5530.ini.a1B2c3d", REGULAR, OLDER, false},       // one too many
+        {"KT_5530.ini.a1B2c3.bak", REGULAR, OLDER, false},
+        {"KT_5530.ini.a1B-c3", REGULAR, OLDER, false},        // not a letter or digit
+        {"KT_5530.ini.a1B c3", REGULAR, OLDER, false},
+        {"KT_5530.ini.\xc3\xa4" "1B2c", REGULAR, OLDER, false},  // six bytes, not six letters
+        {"KT_5530.ini_a1B2c3", REGULAR, OLDER, false},
+        {"kt_5530.ini.a1B2c3", REGULAR, OLDER, false},
+        {".KT_5530.ini.a1B2c3", REGULAR, OLDER, false},
+        {"other.ini.a1B2c3", REGULAR, OLDER, false},
+        {"KT_5530.ini.d1r000", FOLDER, OLDER, false},
+        {"KT_5530.ini.l1nk00", SYMLINK, OLDER, false},
+        {"KT_5530.ini.f1f000", FIFO, OLDER, false},
+        {"KT_5530.ini.h4rd00", HARD_LINK, OLDER, false},
+        {"KT_5530.ini.0wn3r0", OTHER_OWNER, OLDER, false},
+        {"KT_5530.ini.n0w000", REGULAR, AT_START, false},
+        {"KT_5530.ini.n3w000", REGULAR, NEWER, false},
+        {"sub/KT_5530.ini.a1B2c3", REGULAR, OLDER, false},   // another folder
+    };
+    TempDir dir;
+    const system_clock::time_point start = system_clock::from_time_t(system_clock::to_time_t(system_clock::now()));
+    const time_t startSeconds = system_clock::to_time_t(start);
+    ASSERT_TRUE(WriteWholeFile(dir.file("KT_5530.ini"), "PCCom=COM1\n"));
+    ASSERT_TRUE(WriteWholeFile(dir.file("precious.txt"), "keep me"));
+    fs::create_directory(dir.file("sub"));
+    const bool canChown = geteuid() == 0;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        switch (c.kind) {
+        case REGULAR:
+        case OTHER_OWNER:
+            ASSERT_TRUE(WriteWholeFile(path, "half a write"));
+            break;
+        case FOLDER:
+            ASSERT_TRUE(fs::create_directory(path));
+            break;
+        case SYMLINK:
+            fs::create_symlink("precious.txt", path);
+            break;
+        case FIFO:
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            break;
+        case HARD_LINK:
+            fs::create_hard_link(dir.file("precious.txt"), path);
+            break;
+        }
+        // Only root can give a file away; elsewhere this row is left out.
+        if (c.kind == OTHER_OWNER && (!canChown || chown(path.c_str(), 65534, 65534) != 0)) {
+            fs::remove(path);
+            continue;
+        }
+        const time_t seconds = c.age == OLDER ? startSeconds - 3600 : c.age == NEWER ? startSeconds + 3600 : startSeconds;
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+
+    RemoveReplaceLeftovers(dir.file("KT_5530.ini"), start);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == OTHER_OWNER && !canChown)
+            continue;
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir.file(c.name))), !c.removed);
+    }
+    EXPECT_EQ(ReadWholeFile(dir.file("KT_5530.ini")), "PCCom=COM1\n");
+    EXPECT_EQ(ReadWholeFile(dir.file("precious.txt")), "keep me");
+}
+
+// Leftovers lie where the replace makes its temporary files: beside the file a
+// link leads to, or beside a link that leads nowhere.
+TEST(RemoveReplaceLeftovers, LooksWhereTheReplaceWrites)
+{
+    struct Case {
+        const char* name;
+        const char* linkTarget;
+        const char* removed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"link to a file", "../real/data.ini", "real/data.ini.a1B2c3", "cfg/KT_5530.ini.a1B2c3"},
+        {"dangling link", "../real/gone.ini", "cfg/KT_5530.ini.a1B2c3", "real/gone.ini.a1B2c3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directory(dir.file("cfg"));
+        fs::create_directory(dir.file("real"));
+        WriteWholeFile(dir.file("real/data.ini"), "PCCom=COM1\n");
+        fs::create_symlink(c.linkTarget, dir.file("cfg/KT_5530.ini"));
+        for (const char* leftover : {c.removed, c.kept})
+            ASSERT_TRUE(WriteWholeFile(dir.file(leftover), "half a write"));
+
+        RemoveReplaceLeftovers(dir.file("cfg/KT_5530.ini"), system_clock::now() + std::chrono::minutes(1));
+        EXPECT_FALSE(fs::exists(dir.file(c.removed)));
+        EXPECT_TRUE(fs::exists(dir.file(c.kept)));
+        EXPECT_TRUE(fs::is_symlink(dir.file("cfg/KT_5530.ini")));
     }
 }
 
