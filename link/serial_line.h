@@ -10,7 +10,9 @@ enum SerialParityCode { SERIAL_NOPARITY = 0, SERIAL_ODDPARITY = 1, SERIAL_EVENPA
 SerialParityCode SerialParityFromIndex(int parity);
 
 // Configures a raw 8-bit line with the given rate, parity and stop bits, and
-// reads the rate back. Flow control and special characters stay as they are,
-// except software flow control, which is switched off. Returns FALSE when the
-// driver refuses the settings or runs the line at another rate.
+// reads the rate back. Every received byte is delivered as it arrived, one
+// with a parity or framing error included. Flow control and special
+// characters stay as they are, except software flow control, which is
+// switched off. Returns FALSE when the driver refuses the settings or runs
+// the line at another rate.
 BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStopBits);

@@ -29,12 +29,13 @@ BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStop
     // When the current settings cannot be read the line is still set from scratch.
     ioctl(fd, TCGETS2, &tio);
 
-    // Raw input: no break, CR/NL or strip processing; parity errors checked but
-    // not marked. XON/XOFF is switched off because the replies are binary and
-    // carry 0x11 and 0x13 as data; Linux turns it on for a fresh line.
+    // Raw input: no break, CR/NL or strip processing. A byte with a parity or
+    // framing error is delivered as it arrived, neither read as NUL (INPCK),
+    // dropped (IGNPAR) nor marked (PARMRK): the reply's CRC judges it.
+    // XON/XOFF is switched off because the replies are binary and carry 0x11
+    // and 0x13 as data; Linux turns it on for a fresh line.
     tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                          IUCLC | IGNPAR | IXON | IXOFF | IXANY);
-    tio.c_iflag |= INPCK;
+                                          IUCLC | IGNPAR | INPCK | IXON | IXOFF | IXANY);
     tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
 

@@ -109,8 +109,7 @@ TEST(OpenPortTest, RawEightBitLineWithParityAndStopBits)
         EXPECT_EQ((line.cflag & PARODD) != 0, c.parodd);
         EXPECT_EQ((line.cflag & CSTOPB) != 0, c.cstopb);
         EXPECT_EQ((line.cflag & (CREAD | CLOCAL)), unsigned(CREAD | CLOCAL));
-        EXPECT_NE((line.iflag & INPCK), 0u);
-        EXPECT_EQ((line.iflag & (ISTRIP | ICRNL | INLCR | IGNCR | PARMRK | IXON)), 0u);
+        EXPECT_EQ((line.iflag & (ISTRIP | ICRNL | INLCR | IGNCR | IXON)), 0u);
         EXPECT_EQ((line.oflag & OPOST), 0u);
         EXPECT_EQ((line.lflag & (ICANON | ECHO | ISIG | IEXTEN)), 0u);
         EXPECT_EQ(fcntl(port.m_hCom, F_GETFL) & O_NONBLOCK, O_NONBLOCK);
@@ -118,6 +117,42 @@ TEST(OpenPortTest, RawEightBitLineWithParityAndStopBits)
         ClosePort(port);
         EXPECT_FALSE(port.m_bOpen);
         EXPECT_EQ(port.m_hCom, SERIAL_NO_HANDLE);
+    }
+}
+
+// A byte received with a parity or framing error must reach the exchange as
+// it arrived: INPCK alone reads it as NUL, IGNPAR drops it, PARMRK marks it
+// (and doubles every 0xFF). A pseudo-terminal never has such errors, but the
+// flags the line is left with show what a real port would do.
+TEST(OpenPortTest, ReceivedBytesAreNeitherCheckedNorDroppedNorMarked)
+{
+    struct Case {
+        int parity;
+        tcflag_t before;  // input flags a previous program left on the line
+    };
+    const Case cases[] = {
+        {0, 0}, {1, 0}, {2, 0},
+        {0, INPCK | IGNPAR | PARMRK}, {1, INPCK | IGNPAR | PARMRK}, {2, INPCK | IGNPAR | PARMRK},
+        {1, INPCK | PARMRK}, {2, INPCK},
+    };
+    PtyPair pty;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "parity " << c.parity << " flags before " << c.before);
+        {
+            const int fd = open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+            ASSERT_GE(fd, 0);
+            termios t{};
+            ASSERT_EQ(tcgetattr(fd, &t), 0);
+            t.c_iflag = (t.c_iflag & ~tcflag_t(INPCK | IGNPAR | PARMRK)) | c.before;
+            ASSERT_EQ(tcsetattr(fd, TCSANOW, &t), 0);
+            close(fd);
+        }
+        CSerialPort port;
+        ASSERT_TRUE(OpenPort(port, pty.slavePath(), 9600, c.parity, 0));
+        const LineProbe line = ProbeLine(port.m_hCom);
+        ASSERT_TRUE(line.ok);
+        EXPECT_EQ(line.iflag & (INPCK | IGNPAR | PARMRK | ISTRIP), 0u);
+        ClosePort(port);
     }
 }
 
@@ -270,7 +305,7 @@ TEST(SerialIoTest, WriteReadAndPurgeOverTheLine)
     ASSERT_TRUE(peer.WaitReceived(out.size()));
     EXPECT_EQ(peer.Received(), out);  // no output processing on the way
 
-    const Bytes in = {0x0D, 0x11, 0x13, 0x03, 0x1C, 0x7F, 0x0A};
+    const Bytes in = {0x0D, 0x11, 0x13, 0x03, 0x1C, 0x7F, 0x0A, 0x00, 0xFF, 0xFF};
     peer.Send(in);
     Bytes got;
     for (int i = 0; i < 1000 && got.size() < in.size(); ++i) {
