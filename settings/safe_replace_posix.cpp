@@ -92,12 +92,9 @@ std::chrono::system_clock::time_point ModifiedAt(const struct stat& st)
         duration_cast<system_clock::duration>(seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec)));
 }
 
-}  // namespace
-
-bool ReplaceFileContent(const std::string& path, const std::string& content)
+// Replaces what is at target itself: a symbolic link there is replaced, not followed.
+bool ReplaceAt(const std::string& target, const std::string& content)
 {
-    const std::string target = ReplaceTarget(path);
-
     // Same folder as the file replaced, so that the rename stays on one file
     // system and is atomic.
     std::string temp = target + TEMP_SUFFIX;
@@ -108,7 +105,7 @@ bool ReplaceFileContent(const std::string& path, const std::string& content)
     // mkstemp gives 0600; keep what the old file had, or what a newly created
     // file would have had.
     struct stat old {};
-    if (stat(target.c_str(), &old) == 0) {
+    if (lstat(target.c_str(), &old) == 0 && !S_ISLNK(old.st_mode)) {
         // Root rewriting a user's file must not take it over; for an
         // ordinary user this is a no-op or refused, and either is fine.
         (void)!fchown(fd, old.st_uid, old.st_gid);
@@ -138,6 +135,13 @@ bool ReplaceFileContent(const std::string& path, const std::string& content)
     return true;
 }
 
+}  // namespace
+
+bool ReplaceFileContent(const std::string& path, const std::string& content)
+{
+    return ReplaceAt(ReplaceTarget(path), content);
+}
+
 std::FILE* OpenFileForUpdate(const std::string& path)
 {
     // Creation only ever with O_EXCL, which does not follow a symbolic link:
@@ -146,7 +150,9 @@ std::FILE* OpenFileForUpdate(const std::string& path)
     if (fd < 0 && errno == ENOENT) {
         fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) {
-            if (IsSymbolicLink(path) && !ReplaceFileContent(path, ""))
+            // The link itself gives way to the empty file, even should its
+            // target have appeared meanwhile: that file is never emptied.
+            if (IsSymbolicLink(path) && !ReplaceAt(path, ""))
                 return nullptr;
             fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
         }
