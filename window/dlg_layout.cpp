@@ -23,7 +23,7 @@ constexpr const char* HART_ERROR_ITEMS[] = {"保持最后数值", "设定浮点�
 }  // namespace
 
 const ControlRow DLG_CONTROLS[DLG_CONTROL_COUNT] = {
-    {IDOK, K::DefaultButton, "确定", 264, 105, 50, 14, L::None},
+    {IDOK, K::DefaultButton, "确定", 264, 105, 50, 14, L::None, true},
     {IDCANCEL, K::Button, "退出", 264, 209, 50, 15, L::None},
     {1011, K::Label, "端口号", 13, 18, 23, 8, L::None},
     {1064, K::GroupBox, "RS485端口设置", 157, 7, 76, 66, L::None},
@@ -46,7 +46,7 @@ const ControlRow DLG_CONTROLS[DLG_CONTROL_COUNT] = {
     {IDC_RS485_STOPBITS, K::List, "", 194, 44, 24, 30, L::StopBits},
     {1060, K::Label, "通讯设备地址", 13, 47, 44, 8, L::None},
     {IDC_DEVICE_ADDR, K::Edit, "", 61, 45, 24, 12, L::None},
-    {IDC_ADDR_SET, K::Button, "地址设定", 30, 209, 50, 15, L::None},
+    {IDC_ADDR_SET, K::Button, "地址设定", 30, 209, 50, 15, L::None, true},
     {1066, K::GroupBox, "HART通道设置", 7, 75, 146, 125, L::None},
     {1048, K::Label, "通道1", 14, 95, 20, 8, L::None},
     {1012, K::List, "", 39, 95, 30, 30, L::HartAddr},

@@ -1,0 +1,94 @@
+#pragma once
+// What the window's logic needs of a front end: its controls, reached by
+// control ID, and the few window-wide actions the logic starts. A front end
+// (Qt on Linux, Win32 on Windows) builds the controls from the layout table
+// (window/dlg_layout.h), implements this interface over them and calls the
+// logic back (see "What a front end calls" at the end of this file).
+//
+// Texts are UTF-8 in both directions; a front end converts at its edge.
+// Every function names its control by ID (window/control_ids.h); an ID the
+// window does not have, or a control of another kind, is a programming error
+// and a front end may ignore the call (returning -1, 0 or "").
+#include <string>
+
+#include "window/dlg_colors.h"
+
+class CDlgControls {
+public:
+    virtual ~CDlgControls() = default;
+
+    // --- Drop-down lists (never editable) ---
+
+    // Removes every item; the list then has no selection.
+    virtual void ResetContent(int id) = 0;
+    // Appends an item and returns its index. The selection does not change
+    // (an empty list stays without one).
+    virtual int AddString(int id, const std::string& text) = 0;
+    // Inserts an item before index (0 = first) and returns its index. The
+    // selected item stays selected, whatever its index has become.
+    virtual int InsertString(int id, int index, const std::string& text) = 0;
+    // Index of the first item whose whole text equals text, ignoring case;
+    // -1 when there is none or the text is empty.
+    virtual int FindStringExact(int id, const std::string& text) const = 0;
+    // Number of items.
+    virtual int GetCount(int id) const = 0;
+    // Index of the selected item, -1 when none is selected.
+    virtual int GetCurSel(int id) const = 0;
+    // Selects the item at index; an index outside the list selects nothing.
+    virtual void SetCurSel(int id, int index) = 0;
+    // Text of the item at index; "" for an index outside the list.
+    virtual std::string GetLBText(int id, int index) const = 0;
+
+    // --- Texts: edits, buttons and labels ---
+
+    // The text a control shows. For a list: the selected item's text, "" when
+    // none is selected. For an edit: its whole content.
+    virtual std::string GetWindowText(int id) const = 0;
+    // Replaces the text of an edit, the caption of a button, or a label's text.
+    virtual void SetWindowText(int id, const std::string& text) = 0;
+
+    // --- Edits ---
+
+    // Selects the whole content of an edit.
+    virtual void SelectAll(int id) = 0;
+
+    // --- Any control ---
+
+    // Gives the control the keyboard focus.
+    virtual void SetFocus(int id) = 0;
+    // Enables or disables a control (a disabled control takes no input).
+    virtual void EnableWindow(int id, bool enable) = 0;
+    // Shows or hides a control.
+    virtual void ShowWindow(int id, bool show) = 0;
+
+    // --- Colours (0x00BBGGRR) ---
+
+    // Face colour of a push button, drawn at once.
+    virtual void SetFaceColor(int id, DlgColor color) = 0;
+    // Text colour of a push button or a label, drawn at once.
+    virtual void SetTextColor(int id, DlgColor color) = 0;
+
+    // --- The window ---
+
+    // Shows the About box modally and returns when it closes.
+    virtual void ShowAboutBox() = 0;
+    // Ends the window (its modal loop returns with result, IDCANCEL for the
+    // exit button and the close command).
+    virtual void EndDialog(int result) = 0;
+};
+
+// What a front end calls, on CKT5530Dlg (window/kt5530_dlg.h):
+// - OnInitDialog() once, after every control of the layout table exists with
+//   its item list filled, and before the window is first shown; afterwards it
+//   gives the focus to the first control in tab order that can take it.
+// - OnBnClickedOpenPort(), OnBnClickedRead(), OnBnClickedWrite() when buttons
+//   IDC_OPEN_PORT, IDC_READ, IDC_WRITE are clicked.
+// - OnCancel() for the exit button (IDCANCEL), Esc and the close command.
+// - OnSysCommand(id) for a window-menu command; it returns FALSE for commands
+//   the front end must handle itself (minimise, restore, move, size, close).
+//   The About entry (a separator, then "关于 KT-5530(&A)...") sends
+//   IDM_ABOUTBOX.
+// Besides, a front end installs the message box (SetAppMessageBoxHandler) and
+// the busy cursor (SetBusyCursorHooks) of platform/, paints the background in
+// CLR_WINDOW_BACKGROUND, and destroys the logic when the window has ended, so
+// that the settings are written back.
