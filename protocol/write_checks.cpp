@@ -2,13 +2,11 @@
 
 const char* WriteRangeRefusal(const DeviceParams& block)
 {
-    if (block.rs485Baud < WRITE_BAUD_MIN || block.rs485Baud > WRITE_BAUD_MAX)
+    if (block.rs485Baud < BAUD_RATE_MIN || block.rs485Baud > BAUD_RATE_MAX)
         return MSG_RS485_BAUD_RANGE;
-    if (block.rs232Baud < WRITE_BAUD_MIN || block.rs232Baud > WRITE_BAUD_MAX)
+    if (block.rs232Baud < BAUD_RATE_MIN || block.rs232Baud > BAUD_RATE_MAX)
         return MSG_RS232_BAUD_RANGE;
-    // In relay mode the gateway times the RS485 direction switch from the RS232
-    // rate, which its hardware only manages up to 38400 unless it says otherwise.
-    if (block.highBaudRelay == 0 && block.rs232Baud > WRITE_RELAY_BAUD_MAX &&
+    if (block.highBaudRelay == 0 && block.rs232Baud > RELAY_BAUD_MAX &&
         block.workMode == WORK_MODE_RS232_TO_RS485)
         return MSG_RS232_RELAY_BAUD;
     return nullptr;

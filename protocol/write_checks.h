@@ -2,6 +2,7 @@
 // The tool's own checks of a block before it goes to the gateway, and the
 // comparison that decides which success message a write shows.
 #include "protocol/device_params.h"
+#include "protocol/gateway_facts.h"
 
 constexpr char MSG_RS485_BAUD_RANGE[] = "RS485端口波特率超出范围：600-115200！";
 constexpr char MSG_RS232_BAUD_RANGE[] = "RS232端口波特率超出范围：600-115200！";
@@ -11,11 +12,6 @@ constexpr char MSG_RS232_RELAY_BAUD[] =
 constexpr char MSG_WRITE_OK[] = "参数设置成功！";
 constexpr char MSG_WRITE_OK_PORTS_CHANGED[] =
     "参数设置成功！\nRS232或RS485端口参数已更改，在设备断电重启后生效。";
-
-constexpr std::uint32_t WRITE_BAUD_MIN = 600;
-constexpr std::uint32_t WRITE_BAUD_MAX = 115200;
-constexpr std::uint32_t WRITE_RELAY_BAUD_MAX = 38400;
-constexpr std::uint8_t WORK_MODE_RS232_TO_RS485 = 1;
 
 // The message that refuses block, or nullptr when it may be written. Checks,
 // in this order: RS485 baud 600..115200, RS232 baud 600..115200, and RS232

@@ -11,14 +11,14 @@
 #include "link/serial_port.h"
 #include "platform/app_message_box.h"
 #include "protocol/device_commands.h"
+#include "protocol/gateway_facts.h"
 #include "protocol/params_text.h"
+#include "protocol/write_block.h"
 #include "protocol/write_checks.h"
 
 namespace {
 // Fields the gateway fills in itself: they go back exactly as read.
 constexpr const char* GATEWAY_OWNED[] = {"highBaudRelay", "extendedModes"};
-// Bits 8..15 of the data selection are reserved: channels 1..8 use bits 0..7.
-constexpr std::uint32_t DATA_SEL_MAX = 0xFF;
 
 class OpenedPort {
 public:
@@ -102,8 +102,8 @@ int RunWrite(const CtlOptions& o)
     if (!ReadDeviceParams(port.serial(), read))
         return CTL_EXIT_FAILED;
 
-    DeviceParams block = read;
-    ApplyDeviceParamsText(settings, block);
+    DeviceParams edited = read;
+    ApplyDeviceParamsText(settings, edited);
     for (const char* name : GATEWAY_OWNED) {
         int f = FindParamsTextField(name);
         for (const ParamsTextSetting& s : settings)
@@ -111,20 +111,17 @@ int RunWrite(const CtlOptions& o)
                 std::fprintf(stderr,
                              "kt5530ctl: %s: line %d: %s is the gateway's own; kept at %u\n",
                              InputName(o.file).c_str(), s.line, name, GetParamsTextField(read, f));
-        SetParamsTextField(block, f, GetParamsTextField(read, f));
     }
     // What read printed may carry the gateway's reserved bits: a round trip
     // must still go through, so they are cleared rather than refused.
     const int dataSel = FindParamsTextField("hartDataSel");
     for (const ParamsTextSetting& s : settings)
-        if (s.field == dataSel && s.value > DATA_SEL_MAX)
+        if (s.field == dataSel && (s.value & ~std::uint32_t{HART_DATA_SEL_MASK}) != 0)
             std::fprintf(stderr,
                          "kt5530ctl: %s: line %d: bits 8..15 of hartDataSel are reserved; "
                          "written as %u\n",
-                         InputName(o.file).c_str(), s.line, s.value & DATA_SEL_MAX);
-    block.reserved7 = 0;
-    block.reserved15 = 0;
-    block.hartDataSel &= DATA_SEL_MAX;
+                         InputName(o.file).c_str(), s.line, s.value & HART_DATA_SEL_MASK);
+    DeviceParams block = PrepareWriteBlock(read, edited);
 
     if (const char* refusal = WriteRangeRefusal(block)) {
         AppMessageBox(refusal, MB_ICONEXCLAMATION);

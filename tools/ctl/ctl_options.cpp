@@ -6,13 +6,11 @@
 
 #include <vector>
 
+#include "protocol/gateway_facts.h"
 #include "protocol/params_text.h"
 
 namespace {
-// The PC port speeds the window offers.
-constexpr DWORD PC_BAUD_RATES[] = {600,   1200,  2400,  4800,  9600,  14400,
-                                   19200, 38400, 56000, 57600, 115200};
-constexpr const char* PARITY_NAMES[] = {"None", "Odd", "Even"};
+// Stop bits are given as a count here, not by the window's item names.
 constexpr const char* STOP_NAMES[] = {"1", "2"};
 constexpr int ADDRESS_MAX = 247;
 
@@ -50,13 +48,13 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
             ++i;
         } else if (!std::strcmp(arg, "--baud")) {
             std::uint64_t v = 0;
-            bool listed = ParseDecimal(next, 1000000, v);
-            bool found = false;
-            for (DWORD b : PC_BAUD_RATES)
-                found = found || (listed && b == static_cast<DWORD>(v));
-            if (!found) {
-                error = "--baud needs one of 600 1200 2400 4800 9600 14400 19200 38400 56000 "
-                        "57600 115200";
+            // The PC port speeds the window offers, compared as the lists show them.
+            const bool listed = ParseDecimal(next, BAUD_RATE_MAX, v) &&
+                                IndexOfName(BAUD_RATE_TEXTS, std::to_string(v).c_str()) >= 0;
+            if (!listed) {
+                error = "--baud needs one of";
+                for (const char* rate : BAUD_RATE_TEXTS)
+                    error += std::string(" ") + rate;
                 return false;
             }
             o.baud = static_cast<DWORD>(v);
