@@ -2,9 +2,9 @@
 // when it is destroyed, right before the program ends.
 #include <QApplication>
 
-#include "app/qt_platform.h"
-#include "controls/app_icon.h"
-#include "window/kt5530_dlg.h"
+#include "qt/app_icon.h"
+#include "qt/kt5530_wnd.h"
+#include "qt/qt_platform.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(KtAppIcon());
     InstallQtPlatform();
     {
-        CKT5530Dlg dlg;
+        CKT5530Wnd dlg;
         dlg.exec();
     }
     return 0;

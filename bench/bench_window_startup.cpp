@@ -26,7 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "window/kt5530_dlg.h"
+#include "qt/kt5530_wnd.h"
 
 extern char** environ;
 
@@ -59,7 +59,7 @@ int RunChild(int argc, char** argv)
     {
         QApplication app(argc, argv);
         appMs = MsSince(entry);
-        CKT5530Dlg dlg(std::string(folder) + "/KT_5530.ini");
+        CKT5530Wnd dlg(std::string(folder) + "/KT_5530.ini");
         windowMs = MsSince(entry);
         dlg.show();
         // Two turns of the event loop: the first handles what showing posted

@@ -1,10 +1,10 @@
-#include "app/about_dlg.h"
+#include "qt/about_dlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "controls/app_icon.h"
-#include "window/dialog_units.h"
+#include "qt/app_icon.h"
+#include "qt/dialog_units.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -1,4 +1,4 @@
-#include "controls/app_icon.h"
+#include "qt/app_icon.h"
 
 // Resources compiled into a static library are not registered by themselves.
 static void RegisterResources()

@@ -1,4 +1,4 @@
-#include "controls/color_group_box.h"
+#include "qt/color_group_box.h"
 
 #include <QEvent>
 #include <QFontMetrics>

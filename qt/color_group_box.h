@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QWidget>
 
-#include "controls/colors.h"
+#include "qt/colors.h"
 
 class CColorGroupBox : public QWidget {
     Q_OBJECT

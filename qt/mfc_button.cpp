@@ -1,4 +1,4 @@
-#include "controls/mfc_button.h"
+#include "qt/mfc_button.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -7,9 +7,9 @@
 namespace {
 
 // Edge colours of the raised frame: light above and left, dark below and right.
-constexpr COLORREF EDGE_LIGHT = RGB(255, 255, 255);
-constexpr COLORREF EDGE_DARK = RGB(64, 64, 64);
-constexpr COLORREF TEXT_DISABLED = RGB(128, 128, 128);
+constexpr COLORREF EDGE_LIGHT = DlgRgb(255, 255, 255);
+constexpr COLORREF EDGE_DARK = DlgRgb(64, 64, 64);
+constexpr COLORREF TEXT_DISABLED = DlgRgb(128, 128, 128);
 
 // Two-pixel bevel; `sunken` swaps the light and dark sides.
 void DrawEdge(QPainter& p, const QRect& r, const QColor& face, bool sunken)

@@ -3,7 +3,7 @@
 // Qt style or desktop theme.
 #include <QPushButton>
 
-#include "controls/colors.h"
+#include "qt/colors.h"
 
 class CMFCButton : public QPushButton {
     Q_OBJECT

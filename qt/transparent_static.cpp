@@ -1,4 +1,4 @@
-#include "controls/transparent_static.h"
+#include "qt/transparent_static.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QLabel>
 
-#include "controls/colors.h"
+#include "qt/colors.h"
 
 class CTransparentStatic : public QLabel {
     Q_OBJECT

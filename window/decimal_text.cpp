@@ -2,23 +2,42 @@
 
 #include <limits>
 
-bool ParseLeadingInt(QStringView text, std::int32_t& value)
+namespace {
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Bytes of text that make up its first `units` UTF-16 units.
+std::size_t PrefixOfUtf16Units(const std::string& text, std::size_t units)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
+    std::size_t i = 0;
+    while (i < text.size() && units > 0) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        // A character beyond the basic plane takes two units; half of it still
+        // ends the digits, so it is kept whole.
+        units -= (length == 4 && units >= 2) ? 2 : 1;
+        i += length;
+    }
+    return i < text.size() ? i : text.size();
+}
+}  // namespace
+
+bool ParseLeadingInt(const std::string& text, std::int32_t& value)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i]))
         ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
         ++i;
     }
     // The magnitude is kept one step past the 32-bit range so that the sign
     // can be applied before saturating.
     constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     std::int64_t magnitude = 0;
-    const qsizetype firstDigit = i;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        magnitude = magnitude * 10 + (text[i].unicode() - u'0');
+    const std::size_t firstDigit = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
         if (magnitude > limit)
             magnitude = limit;
     }
@@ -32,19 +51,24 @@ bool ParseLeadingInt(QStringView text, std::int32_t& value)
     return true;
 }
 
-bool ReadEditInt(const QString& text, std::int32_t& value)
+bool ReadEditInt(const std::string& text, std::int32_t& value)
 {
-    // The edit's text is taken through a 64-character buffer.
-    return ParseLeadingInt(QStringView(text).left(63), value);
+    return ParseLeadingInt(text.substr(0, PrefixOfUtf16Units(text, 63)), value);
 }
 
-std::int32_t LeadingIntOrZero(QStringView text)
+std::int32_t LeadingIntOrZero(const std::string& text)
 {
     std::int32_t value = 0;
     return ParseLeadingInt(text, value) ? value : 0;
 }
 
-std::int32_t LeadingIntOrZero(const char* text8)
+std::size_t Utf16Length(const std::string& text)
 {
-    return LeadingIntOrZero(QString::fromLocal8Bit(text8));
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) != 0x80)
+            units += c >= 0xF0 ? 2 : 1;
+    }
+    return units;
 }

@@ -1,110 +1,89 @@
-#include <QLineEdit>
+#include <string>
 
 #include "platform/app_message_box.h"
-#include "window/control_ids.h"
 #include "window/decimal_text.h"
+#include "window/form_bindings.h"
+#include "window/form_exchange.h"
 #include "window/kt5530_dlg.h"
 
 namespace {
-// The order in which the list-bound form values are exchanged.
-constexpr int LIST_INDEX_ORDER[] = {
-    IDC_FLOAT_FORMAT, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019,
-    1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, IDC_HART_ERROR, IDC_HART_MASTER,
-    IDC_RS232_PARITY, IDC_RS485_PARITY, IDC_PC_PARITY, IDC_PC_STOPBITS, IDC_PREAMBLES,
-    IDC_RS232_STOPBITS, IDC_RS485_STOPBITS};
-
-void ExchangeListIndex(const CDataExchange* pDX, QComboBox& list, int& value)
-{
-    if (pDX->m_bSaveAndValidate)
-        value = list.currentIndex();
-    else
-        list.setCurrentIndex(value >= 0 && value < list.count() ? value : -1);
-}
-
 // The message first, then the user is put on the field to correct it.
-bool Fail(QLineEdit& edit, const QString& message)
+bool Fail(CDlgControls& ui, int id, const std::string& message)
 {
-    AppMessageBox(message.toStdString(), MB_ICONEXCLAMATION);
-    edit.setFocus(Qt::OtherFocusReason);
-    edit.selectAll();
+    AppMessageBox(message, MB_ICONEXCLAMATION);
+    ui.SetFocus(id);
+    ui.SelectAll(id);
     return false;
 }
 
-bool ExchangeText(const CDataExchange* pDX, QLineEdit& edit, int& value)
+bool Exchange(CDlgControls& ui, const FormBinding& row, BOOL save, int& value)
 {
-    if (!pDX->m_bSaveAndValidate) {
-        const QString text = QString::number(value);
-        if (edit.text() != text)
-            edit.setText(text);
+    switch (row.kind) {
+    case ExchangeKind::None: return true;
+    case ExchangeKind::ListIndex:
+        if (save)
+            value = ui.GetCurSel(row.id);
+        else
+            ui.SetCurSel(row.id, value);
+        return true;
+    case ExchangeKind::EditInt:
+        break;
+    }
+    if (!save) {
+        // Rewriting an unchanged text would move the caret for nothing.
+        const std::string text = std::to_string(value);
+        if (ui.GetWindowText(row.id) != text)
+            ui.SetWindowText(row.id, text);
         return true;
     }
     std::int32_t read = 0;
-    if (!ReadEditInt(edit.text(), read))
-        return Fail(edit, QStringLiteral("请输入一个整数。"));
+    if (!ReadEditInt(ui.GetWindowText(row.id), read))
+        return Fail(ui, row.id, "请输入一个整数。");
     value = read;
     return true;
 }
 
-bool CheckRange(const CDataExchange* pDX, QLineEdit& edit, int value, int min, int max)
+bool CheckRange(CDlgControls& ui, const FormBinding& row, int value)
 {
-    if (!pDX->m_bSaveAndValidate || (value >= min && value <= max))
+    if (value >= row.min && value <= row.max)
         return true;
-    return Fail(edit, QStringLiteral("请输入一个 %1 至 %2 之间的整数。").arg(min).arg(max));
+    return Fail(ui, row.id, "请输入一个 " + std::to_string(row.min) + " 至 " + std::to_string(row.max) +
+                                " 之间的整数。");
 }
 }  // namespace
 
+bool ExchangeForm(CDlgControls& ui, DlgForm& form, bool saveAndValidate)
+{
+    const BOOL save = saveAndValidate ? TRUE : FALSE;
+    for (const FormBinding& row : FORM_BINDINGS) {
+        if (row.kind == ExchangeKind::None)
+            continue;
+        int& value = *row.value(form);
+        if (!Exchange(ui, row, save, value))
+            return false;
+        if (save && row.kind == ExchangeKind::EditInt && row.checkStep == CHECK_AT_READ &&
+            !CheckRange(ui, row, value))
+            return false;
+    }
+    if (!save)
+        return true;
+    for (int step = 1; step <= LastCheckStep(); ++step)
+        for (const FormBinding& row : FORM_BINDINGS)
+            if (row.kind == ExchangeKind::EditInt && row.checkStep == step &&
+                !CheckRange(ui, row, *row.value(form)))
+                return false;
+    return true;
+}
+
 bool CKT5530Dlg::DoDataExchange(CDataExchange* pDX)
 {
-    // The members are the controls themselves, so there is nothing to attach
-    // before the values move.
-    for (int id : LIST_INDEX_ORDER)
-        ExchangeListIndex(pDX, *GetComboBox(id), *ListFormValue(id));
-
-    QLineEdit& deviceAddr = *GetEdit(IDC_DEVICE_ADDR);
-    QLineEdit& rs232Addr = *GetEdit(IDC_RS232_ADDR);
-    QLineEdit& rs485Addr = *GetEdit(IDC_RS485_ADDR);
-    QLineEdit& interval = *GetEdit(IDC_HART_INTERVAL);
-    // All four texts are read before the last three ranges are checked.
-    return ExchangeText(pDX, deviceAddr, m_nDeviceAddr) && CheckRange(pDX, deviceAddr, m_nDeviceAddr, 0, 247) &&
-           ExchangeText(pDX, rs232Addr, m_nRs232Addr) && ExchangeText(pDX, rs485Addr, m_nRs485Addr) &&
-           ExchangeText(pDX, interval, m_nHartInterval) && CheckRange(pDX, rs485Addr, m_nRs485Addr, 1, 247) &&
-           CheckRange(pDX, rs232Addr, m_nRs232Addr, 1, 247) && CheckRange(pDX, interval, m_nHartInterval, 0, 255);
+    // The controls are reached by ID, so there is nothing to attach before
+    // the values move.
+    return ExchangeForm(m_ui, m_form, pDX->m_bSaveAndValidate != FALSE);
 }
 
 BOOL CKT5530Dlg::UpdateData(BOOL bSaveAndValidate)
 {
     CDataExchange dx{this, bSaveAndValidate};
     return DoDataExchange(&dx) ? TRUE : FALSE;
-}
-
-int* CKT5530Dlg::ListFormValue(int id)
-{
-    if (id >= IDC_HART_ADDR1 && id < IDC_HART_ADDR1 + DEVICE_HART_CHANNELS)
-        return &m_nHartAddr[id - IDC_HART_ADDR1];
-    if (id >= IDC_HART_DATASEL1 && id < IDC_HART_DATASEL1 + DEVICE_HART_CHANNELS)
-        return &m_nHartDataSel[id - IDC_HART_DATASEL1];
-    switch (id) {
-    case IDC_FLOAT_FORMAT: return &m_nFloatFormat;
-    case IDC_HART_ERROR: return &m_nHartErrorMode;
-    case IDC_HART_MASTER: return &m_nHartMaster;
-    case IDC_RS232_PARITY: return &m_nRs232Parity;
-    case IDC_RS485_PARITY: return &m_nRs485Parity;
-    case IDC_PC_PARITY: return &m_nPcParity;
-    case IDC_PC_STOPBITS: return &m_nPcStopBits;
-    case IDC_PREAMBLES: return &m_nPreambles;
-    case IDC_RS232_STOPBITS: return &m_nRs232StopBits;
-    case IDC_RS485_STOPBITS: return &m_nRs485StopBits;
-    default: return nullptr;
-    }
-}
-
-int* CKT5530Dlg::TextFormValue(int id)
-{
-    switch (id) {
-    case IDC_DEVICE_ADDR: return &m_nDeviceAddr;
-    case IDC_RS232_ADDR: return &m_nRs232Addr;
-    case IDC_RS485_ADDR: return &m_nRs485Addr;
-    case IDC_HART_INTERVAL: return &m_nHartInterval;
-    default: return nullptr;
-    }
 }

@@ -1,13 +1,15 @@
 #include "platform/app_message_box.h"
 #include "platform/busy_cursor.h"
+#include "protocol/gateway_facts.h"
+#include "window/control_ids.h"
 #include "window/decimal_text.h"
 #include "window/kt5530_dlg.h"
 
 namespace {
-void EnablePcPortLists(CKT5530Dlg& dlg, bool enable)
+void EnablePcPortLists(CDlgControls& ui, bool enable)
 {
-    for (QComboBox* list : {&dlg.m_cbPcBaud, &dlg.m_cbPort, &dlg.m_cbPcParity, &dlg.m_cbPcStopBits})
-        list->setEnabled(enable);
+    for (int id : {IDC_PC_BAUD, IDC_PORT, IDC_PC_PARITY, IDC_PC_STOPBITS})
+        ui.EnableWindow(id, enable);
 }
 }  // namespace
 
@@ -15,10 +17,10 @@ void CKT5530Dlg::OnBnClickedOpenPort()
 {
     if (m_serial.m_bOpen) {
         ClosePort(m_serial);
-        m_btnOpenPort.setText(QStringLiteral("打开端口"));
-        m_btnOpenPort.SetFaceColor(CLR_BUTTON_FACE, true);
-        EnablePcPortLists(*this, true);
-        m_cbWorkMode.clear();
+        m_ui.SetWindowText(IDC_OPEN_PORT, "打开端口");
+        m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE);
+        EnablePcPortLists(m_ui, true);
+        m_ui.ResetContent(IDC_WORK_MODE);
         // A write must follow a read made on the newly opened port.
         m_bParamsRead = FALSE;
         return;
@@ -26,33 +28,33 @@ void CKT5530Dlg::OnBnClickedOpenPort()
 
     if (!UpdateData(TRUE))
         return;
-    if (m_cbPort.currentIndex() < 0) {
+    const int selected = m_ui.GetCurSel(IDC_PORT);
+    if (selected < 0) {
         AppMessageBox("请选择端口！");
         return;
     }
-    m_strPortName = m_cbPort.currentText();
-    if (m_strPortName.size() < 4) {
+    m_strPortName = m_ui.GetLBText(IDC_PORT, selected);
+    if (Utf16Length(m_strPortName) < 4) {
         AppMessageBox("请选择正确的端口！");
         return;
     }
 
     CWaitCursor wait;
-    const QString baudText = m_cbPcBaud.currentText();
-    if (baudText.size() < 3) {
+    const std::string baudText = m_ui.GetWindowText(IDC_PC_BAUD);
+    if (Utf16Length(baudText) < 3) {
         AppMessageBox("请设置正确的PC串口波特率！");
         return;
     }
     const std::int32_t baud = LeadingIntOrZero(baudText);
-    if (baud < 600 || baud > 115200) {
+    if (baud < static_cast<std::int32_t>(BAUD_RATE_MIN) || baud > static_cast<std::int32_t>(BAUD_RATE_MAX)) {
         AppMessageBox("PC串口波特率超出支持范围：600-115200！");
         return;
     }
-    m_cbWorkMode.clear();
-    if (OpenPort(m_serial, m_strPortName.toLocal8Bit().toStdString(), static_cast<DWORD>(baud), m_nPcParity,
-                 m_nPcStopBits)) {
-        m_btnOpenPort.setText(QStringLiteral("关闭端口"));
-        m_btnOpenPort.SetFaceColor(CLR_BUTTON_FACE_OPEN, true);
-        EnablePcPortLists(*this, false);
+    m_ui.ResetContent(IDC_WORK_MODE);
+    if (OpenPort(m_serial, m_strPortName, static_cast<DWORD>(baud), m_form.m_nPcParity, m_form.m_nPcStopBits)) {
+        m_ui.SetWindowText(IDC_OPEN_PORT, "关闭端口");
+        m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE_OPEN);
+        EnablePcPortLists(m_ui, false);
         SavePortSettings();
     }
     wait.Restore();

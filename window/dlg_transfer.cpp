@@ -12,7 +12,7 @@ void CKT5530Dlg::OnBnClickedRead()
     }
     if (!UpdateData(TRUE))
         return;
-    m_serial.m_nAddress = m_nDeviceAddr;
+    m_serial.m_nAddress = m_form.m_nDeviceAddr;
 
     CWaitCursor wait;
     if (!ReadDeviceParams(m_serial, m_readParams))
@@ -40,7 +40,7 @@ void CKT5530Dlg::OnBnClickedWrite()
         AppMessageBox(refusal);
         return;
     }
-    m_serial.m_nAddress = m_nDeviceAddr;
+    m_serial.m_nAddress = m_form.m_nDeviceAddr;
 
     CWaitCursor wait;
     const BOOL written = WriteDeviceParams(m_serial, m_writeParams);

@@ -1,9 +1,10 @@
-#include <QLineEdit>
-#include <iterator>
+#include <string>
 
 #include "window/control_ids.h"
 #include "window/decimal_text.h"
+#include "window/form_bindings.h"
 #include "window/kt5530_dlg.h"
+#include "window/settings_view.h"
 
 namespace {
 enum class ShowWay {
@@ -20,6 +21,7 @@ enum class CaptureWay {
     HartAddr,       // 255 for "禁用" (index 0), else the index - 1
 };
 
+// One row per setting; the control is a row of the form's binding table.
 struct SettingControl {
     int setting;
     int controlId;
@@ -74,27 +76,31 @@ constexpr bool RowsInSettingsOrder()
 }
 static_assert(RowsInSettingsOrder(), "one row per setting, in the order of the settings table");
 
+constexpr bool ControlsAreFormRows()
+{
+    for (const SettingControl& row : SETTING_CONTROLS) {
+        const FormBinding* binding = FindFormBinding(row.controlId);
+        if (!binding || (row.capture == CaptureWay::FormNumber && binding->kind != ExchangeKind::EditInt))
+            return false;
+    }
+    return true;
+}
+static_assert(ControlsAreFormRows(), "every setting shows in a control of the form's binding table");
+
 // The four PC port settings come first in the table.
 constexpr int PORT_SETTINGS_END = INI_PC_ADDR;
 
-// A list index that may lie outside the list: nothing is selected then.
-void SelectUnchecked(QComboBox& list, std::int32_t index)
-{
-    list.setCurrentIndex(index >= 0 && index < list.count() ? index : -1);
-}
-
 // The settings file holds 8-bit text; a text too long for its buffer is cut
 // before a whole character rather than inside one.
-std::string FitSettingText(const QString& text)
+std::string FitSettingText(std::string bytes)
 {
-    QByteArray bytes = text.toLocal8Bit();
-    qsizetype keep = SETTINGS_VALUE_SIZE - 1;
+    std::size_t keep = SETTINGS_VALUE_SIZE - 1;
     if (bytes.size() > keep) {
         while (keep > 0 && (static_cast<unsigned char>(bytes[keep]) & 0xC0) == 0x80)
             --keep;
-        bytes.truncate(keep);
+        bytes.resize(keep);
     }
-    return bytes.toStdString();
+    return bytes;
 }
 }  // namespace
 
@@ -106,63 +112,72 @@ BOOL CKT5530Dlg::ExchangeSettings(BOOL bLoad)
 void CKT5530Dlg::FillPortList()
 {
     for (const std::string& name : m_listPorts())
-        m_cbPort.addItem(QString::fromLocal8Bit(name));
+        m_ui.AddString(IDC_PORT, name);
 }
 
-void CKT5530Dlg::ShowStoredSettings()
+void ShowSettings(CDlgControls& ui, const IniValues& values)
 {
     for (const SettingControl& row : SETTING_CONTROLS) {
-        const char* stored = m_iniValues[row.setting];
-        const QString text = QString::fromLocal8Bit(stored);
-        if (row.show == ShowWay::EditText) {
-            GetEdit(row.controlId)->setText(text);
-            continue;
-        }
-        QComboBox& list = *GetComboBox(row.controlId);
+        const std::string stored = values[row.setting];
+        const int id = row.controlId;
         const std::int32_t n = LeadingIntOrZero(stored);
         switch (row.show) {
+        case ShowWay::EditText: ui.SetWindowText(id, stored); break;
         case ShowWay::ByText: {
-            const int found = text.isEmpty() ? -1 : list.findText(text, Qt::MatchFixedString);
-            list.setCurrentIndex(found >= 0 ? found : row.fallback);
+            const int found = ui.FindStringExact(id, stored);
+            ui.SetCurSel(id, found >= 0 ? found : row.fallback);
             break;
         }
-        case ShowWay::ByNumber: SelectUnchecked(list, n); break;
-        case ShowWay::HartAddr: SelectUnchecked(list, n <= 15 ? n + 1 : 0); break;
-        case ShowWay::HartDataSel: SelectUnchecked(list, n > 1 ? 1 : n); break;
-        case ShowWay::EditText: break;
+        case ShowWay::ByNumber: ui.SetCurSel(id, n); break;
+        case ShowWay::HartAddr: ui.SetCurSel(id, n <= 15 ? n + 1 : 0); break;
+        case ShowWay::HartDataSel: ui.SetCurSel(id, n > 1 ? 1 : n); break;
         }
     }
 }
 
-void CKT5530Dlg::SavePortSettings()
+void CapturePortSettings(const CDlgControls& ui, IniValues& values)
 {
     for (int i = 0; i < PORT_SETTINGS_END; ++i) {
         const SettingControl& row = SETTING_CONTROLS[i];
-        SetIniValue(m_iniValues[row.setting], FitSettingText(GetComboBox(row.controlId)->currentText()));
+        SetIniValue(values[row.setting], FitSettingText(ui.GetWindowText(row.controlId)));
     }
+}
+
+void CaptureDeviceSettings(const CDlgControls& ui, const DlgForm& form, IniValues& values)
+{
+    for (int i = PORT_SETTINGS_END; i < SETTINGS_COUNT; ++i) {
+        const SettingControl& row = SETTING_CONTROLS[i];
+        const int id = row.controlId;
+        std::string text;
+        switch (row.capture) {
+        case CaptureWay::Text: text = ui.GetWindowText(id); break;
+        case CaptureWay::FormNumber: {
+            // The binding gives a changeable value; a copy keeps the form as it is.
+            DlgForm copy = form;
+            text = std::to_string(*FindFormBinding(id)->value(copy));
+            break;
+        }
+        case CaptureWay::SelectedIndex: text = std::to_string(ui.GetCurSel(id)); break;
+        case CaptureWay::HartAddr: {
+            const int selected = ui.GetCurSel(id);
+            text = std::to_string(selected == 0 ? 255 : selected - 1);
+            break;
+        }
+        }
+        SetIniValue(values[row.setting], FitSettingText(text));
+    }
+}
+
+void CKT5530Dlg::ShowStoredSettings() { ShowSettings(m_ui, m_iniValues); }
+
+void CKT5530Dlg::SavePortSettings()
+{
+    CapturePortSettings(m_ui, m_iniValues);
     ExchangeSettings(FALSE);
 }
 
 void CKT5530Dlg::SaveDeviceSettings()
 {
-    for (int i = PORT_SETTINGS_END; i < SETTINGS_COUNT; ++i) {
-        const SettingControl& row = SETTING_CONTROLS[i];
-        QWidget* control = GetDlgItem(row.controlId);
-        auto* list = qobject_cast<QComboBox*>(control);
-        QString text;
-        switch (row.capture) {
-        case CaptureWay::Text:
-            text = list ? list->currentText() : static_cast<QLineEdit*>(control)->text();
-            break;
-        case CaptureWay::FormNumber: text = QString::number(*TextFormValue(row.controlId)); break;
-        case CaptureWay::SelectedIndex: text = QString::number(list->currentIndex()); break;
-        case CaptureWay::HartAddr: {
-            const int selected = list->currentIndex();
-            text = QString::number(selected == 0 ? 255 : selected - 1);
-            break;
-        }
-        }
-        SetIniValue(m_iniValues[row.setting], FitSettingText(text));
-    }
+    CaptureDeviceSettings(m_ui, m_form, m_iniValues);
     ExchangeSettings(FALSE);
 }

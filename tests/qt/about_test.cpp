@@ -7,10 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/about_dlg.h"
-#include "window/dialog_units.h"
-// The window test harness (tests/window/window_harness.h).
-#include "window/window_harness.h"
+#include "qt/about_dlg.h"
+#include "qt/dialog_units.h"
+#include "window_harness.h"
 
 namespace {
 // Runs action while watching for a modal About box: closes it at once and
@@ -62,7 +61,7 @@ TEST(AboutBox, ContentsAndClosing)
 TEST(AboutBox, WindowMenuCommands)
 {
     WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(nullptr);
+    CKT5530Wnd& dlg = h.Start(nullptr);
     struct Case {
         unsigned id;
         bool opens;
@@ -79,17 +78,24 @@ TEST(AboutBox, WindowMenuCommands)
     EXPECT_TRUE(AboutBoxOpened([&] { actions[1]->trigger(); }));
 
     // A right click on the window's background brings up that menu.
+    // The separator shows above the item: Qt would collapse one that opens a menu.
     bool popped = false;
-    QTimer::singleShot(0, [&popped, &dlg] {
-        if (QApplication::activePopupWidget() == dlg.GetSystemMenu()) {
+    QRect separator, item;
+    QTimer::singleShot(0, [&] {
+        QMenu* menu = dlg.GetSystemMenu();
+        if (QApplication::activePopupWidget() == menu) {
             popped = true;
-            dlg.GetSystemMenu()->close();
+            separator = menu->actionGeometry(actions[0]);
+            item = menu->actionGeometry(actions[1]);
+            menu->close();
         }
     });
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), dlg.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&dlg, &rightClick);
     QCoreApplication::processEvents();
     EXPECT_TRUE(popped);
+    EXPECT_GT(separator.height(), 0) << "the separator is laid out, not collapsed";
+    EXPECT_LE(separator.bottom(), item.top());
 
     // The close command of the window menu ends the window like "退出".
     dlg.OnSysCommand(0xF060);

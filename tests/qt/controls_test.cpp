@@ -7,10 +7,10 @@
 #include <QStyleFactory>
 #include <memory>
 
-#include "controls/app_icon.h"
-#include "controls/color_group_box.h"
-#include "controls/mfc_button.h"
-#include "controls/transparent_static.h"
+#include "qt/app_icon.h"
+#include "qt/color_group_box.h"
+#include "qt/mfc_button.h"
+#include "qt/transparent_static.h"
 #include "offscreen.h"
 
 namespace {

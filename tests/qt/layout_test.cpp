@@ -6,8 +6,12 @@
 #include <QPushButton>
 
 #include "window/control_ids.h"
-#include "window/dialog_units.h"
+#include "qt/dialog_units.h"
 #include "window/dlg_layout.h"
+#include "qt/color_group_box.h"
+#include "qt/combo_box.h"
+#include "qt/mfc_button.h"
+#include "qt/transparent_static.h"
 #include "window_harness.h"
 
 namespace {
@@ -65,7 +69,7 @@ TEST(Layout, ItemListsOfTheDropDownLists)
 TEST(Layout, ControlsByIdTextsPlacesAndTabOrder)
 {
     WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(nullptr);
+    CKT5530Wnd& dlg = h.Start(nullptr);
     EXPECT_EQ(dlg.windowTitle().toStdString(), "KT-5530参数配置软件 KT网关开发组");
 
     int labels = 0, groups = 0, lists = 0, edits = 0;
@@ -103,10 +107,14 @@ TEST(Layout, ControlsByIdTextsPlacesAndTabOrder)
     EXPECT_EQ(groups, 6);
     EXPECT_EQ(lists, 31);
     EXPECT_EQ(edits, 4);
-    EXPECT_EQ(dlg.GetDlgItem(IDC_LBL_WORK_MODE), &dlg.m_lblWorkMode);
-    EXPECT_EQ(dlg.GetDlgItem(IDC_LBL_BROADCAST), &dlg.m_lblBroadcastHint);
-    EXPECT_EQ(dlg.GetDlgItem(1019), &dlg.m_cbHartAddr[7]);
-    EXPECT_EQ(dlg.GetDlgItem(IDC_PORT), &dlg.m_cbPort);
+    // Each kind of control is its own widget class; lists and edits are Qt's own.
+    for (int id : {IDC_LBL_WORK_MODE, IDC_LBL_BROADCAST})
+        EXPECT_NE(qobject_cast<CTransparentStatic*>(dlg.GetDlgItem(id)), nullptr) << id;
+    for (int id : {IDC_PORT, 1019, IDC_WORK_MODE})
+        EXPECT_NE(qobject_cast<CComboBox*>(dlg.GetDlgItem(id)), nullptr) << id;
+    for (int id : {IDC_ADDR_SET, IDC_OPEN_PORT, IDC_READ, IDC_WRITE, IDCANCEL})
+        EXPECT_NE(qobject_cast<CMFCButton*>(dlg.GetDlgItem(id)), nullptr) << id;
+    EXPECT_EQ(qobject_cast<CMFCButton*>(dlg.GetDlgItem(IDOK)), nullptr) << "button 1 is a plain button";
 
     // The focus chain runs in template order.
     std::vector<int> chain;
@@ -121,7 +129,7 @@ TEST(Layout, ControlsByIdTextsPlacesAndTabOrder)
         EXPECT_FALSE(dlg.GetDlgItem(id)->isVisible()) << id;
         EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
     }
-    EXPECT_TRUE(dlg.m_btnRead.isVisible());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_READ)->isVisible());
 
     // Places and sizes follow the window font's dialog units.
     const DialogBaseUnits du = DialogBaseUnitsOf(dlg.font());
@@ -130,8 +138,8 @@ TEST(Layout, ControlsByIdTextsPlacesAndTabOrder)
               QRect(MulDiv(61, du.cx, 4), MulDiv(45, du.cy, 8), MulDiv(24, du.cx, 4), MulDiv(12, du.cy, 8)));
     EXPECT_EQ(dlg.GetDlgItem(IDC_LBL_BROADCAST)->geometry(),
               QRect(MulDiv(13, du.cx, 4), MulDiv(62, du.cy, 8), MulDiv(138, du.cx, 4), MulDiv(8, du.cy, 8)));
-    EXPECT_EQ(dlg.m_cbFloatFormat.pos(), QPoint(MulDiv(221, du.cx, 4), MulDiv(164, du.cy, 8)));
-    EXPECT_EQ(dlg.m_cbFloatFormat.width(), MulDiv(83, du.cx, 4));
+    EXPECT_EQ(dlg.GetDlgItem(IDC_FLOAT_FORMAT)->pos(), QPoint(MulDiv(221, du.cx, 4), MulDiv(164, du.cy, 8)));
+    EXPECT_EQ(dlg.GetDlgItem(IDC_FLOAT_FORMAT)->width(), MulDiv(83, du.cx, 4));
 }
 
 TEST(Layout, DialogUnitsRoundLikeTheDialogManager)
@@ -145,27 +153,27 @@ TEST(Layout, DialogUnitsRoundLikeTheDialogManager)
 TEST(Layout, WindowFrameAndResizing)
 {
     WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(nullptr);
+    CKT5530Wnd& dlg = h.Start(nullptr);
     const Qt::WindowFlags flags = dlg.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dlg.minimumSize() == dlg.maximumSize()) << "the window has a sizing border";
 
-    const QRect before = dlg.m_btnExit.geometry();
+    const QRect before = dlg.GetDlgItem(IDCANCEL)->geometry();
     const QRect editBefore = dlg.GetDlgItem(IDC_HART_INTERVAL)->geometry();
     dlg.resize(dlg.width() + 200, dlg.height() + 150);
     QApplication::processEvents();
-    EXPECT_EQ(dlg.m_btnExit.geometry(), before);
+    EXPECT_EQ(dlg.GetDlgItem(IDCANCEL)->geometry(), before);
     EXPECT_EQ(dlg.GetDlgItem(IDC_HART_INTERVAL)->geometry(), editBefore);
 }
 
 TEST(Layout, EnterDoesNothingAndEscapeEndsTheWindow)
 {
     WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(nullptr);
-    for (QWidget* target : {static_cast<QWidget*>(&h.Edit(IDC_DEVICE_ADDR)), static_cast<QWidget*>(&dlg.m_btnRead),
-                            static_cast<QWidget*>(&dlg.m_btnExit), static_cast<QWidget*>(&dlg.m_cbPcBaud)}) {
+    CKT5530Wnd& dlg = h.Start(nullptr);
+    for (QWidget* target : {static_cast<QWidget*>(&h.Edit(IDC_DEVICE_ADDR)), dlg.GetDlgItem(IDC_READ),
+                            dlg.GetDlgItem(IDCANCEL), dlg.GetDlgItem(IDC_PC_BAUD)}) {
         target->setFocus();
         PressKey(target, Qt::Key_Return);
         PressKey(target, Qt::Key_Enter);
@@ -181,13 +189,13 @@ TEST(Layout, EnterDoesNothingAndEscapeEndsTheWindow)
 TEST(Layout, ExitButtonAndCloseBoxEndTheWindow)
 {
     WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(nullptr);
-    dlg.m_btnExit.click();
+    CKT5530Wnd& dlg = h.Start(nullptr);
+    static_cast<QPushButton*>(dlg.GetDlgItem(IDCANCEL))->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
 
     WindowHarness h2;
-    CKT5530Dlg& dlg2 = h2.Start(nullptr);
+    CKT5530Wnd& dlg2 = h2.Start(nullptr);
     EXPECT_TRUE(dlg2.close());
     EXPECT_FALSE(dlg2.isVisible());
     EXPECT_TRUE(h2.messages.texts().empty());

@@ -25,7 +25,7 @@ public:
 
 private:
     int m_argc = 1;
-    char m_name[16] = "test_controls";
+    char m_name[16] = "test_qt";
     char* m_argv[2] = {m_name, nullptr};
     std::unique_ptr<QApplication> m_app;
 };

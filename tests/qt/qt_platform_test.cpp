@@ -4,11 +4,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/qt_platform.h"
+#include "qt/qt_platform.h"
 #include "platform/app_message_box.h"
 #include "platform/busy_cursor.h"
 #include "window/control_ids.h"
-#include "window/window_harness.h"
+#include "window_harness.h"
 
 namespace {
 struct SeenBox {
@@ -47,7 +47,7 @@ TEST(QtPlatform, MessageBoxesAndTheBusyCursor)
 {
     TestApp();
     SetApplicationNameFromExecutable();
-    EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "test_app");
+    EXPECT_EQ(QCoreApplication::applicationName().toStdString(), "test_qt");
     InstallQtPlatform();
 
     struct Case {
@@ -62,7 +62,7 @@ TEST(QtPlatform, MessageBoxesAndTheBusyCursor)
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         const SeenBox seen = ShowAndClose("参数读取完成！", c.type);
         ASSERT_TRUE(seen.shown) << c.type;
-        EXPECT_EQ(seen.title.toStdString(), "test_app");
+        EXPECT_EQ(seen.title.toStdString(), "test_qt");
         EXPECT_EQ(seen.text.toStdString(), "参数读取完成！");
         EXPECT_EQ(seen.icon, c.icon) << c.type;
         EXPECT_EQ(seen.buttons, QMessageBox::Ok);
@@ -86,7 +86,7 @@ TEST(QtPlatform, StartupMessageComesBeforeTheWindowShows)
     InstallQtPlatform();
     TempDir dir;
     WriteWholeFile(dir.file("KT_5530.ini"), "PCAddr=300\n");
-    CKT5530Dlg dlg(dir.file("KT_5530.ini"), [] { return std::vector<std::string>{"ttyS0"}; });
+    CKT5530Wnd dlg(dir.file("KT_5530.ini"), [] { return std::vector<std::string>{"ttyS0"}; });
     bool windowVisibleDuringBox = true;
     QTimer::singleShot(0, [&] { windowVisibleDuringBox = dlg.isVisible(); });
     const SeenBox seen = ShowAndCloseDuring([&] { dlg.show(); });

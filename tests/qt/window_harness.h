@@ -1,7 +1,7 @@
 #pragma once
-// The real configuration window, offscreen, with its settings file in a fresh
-// temporary folder, its port list supplied by the test and every message box
-// recorded instead of shown.
+// The real configuration window (the Qt front end with its logic),
+// offscreen, with its settings file in a fresh temporary folder, its port
+// list supplied by the test and every message box recorded instead of shown.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,39 +10,29 @@
 #include <string>
 #include <vector>
 
+#include "offscreen.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
-#include "window/kt5530_dlg.h"
+#include "qt/kt5530_wnd.h"
 
-// One application object for the whole test program.
-inline QApplication& TestApp()
-{
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_window";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
+// The one application object of the test program (offscreen.h).
+inline QApplication& TestApp() { return EnsureQtApp(); }
 
 struct WindowHarness {
     TempDir dir;
     MessageRecorder messages;
-    std::unique_ptr<CKT5530Dlg> dlg;
+    std::unique_ptr<CKT5530Wnd> dlg;
 
     std::string iniPath() const { return dir.file("KT_5530.ini"); }
 
     // Writes the settings file (unless iniText is null), builds the window with
     // the given ports and runs its start-up by showing it.
-    CKT5530Dlg& Start(const char* iniText, std::vector<std::string> ports = {"ttyS0"})
+    CKT5530Wnd& Start(const char* iniText, std::vector<std::string> ports = {"ttyS0"})
     {
         TestApp();
         if (iniText)
             WriteWholeFile(iniPath(), iniText);
-        dlg = std::make_unique<CKT5530Dlg>(iniPath(), [ports] { return ports; });
+        dlg = std::make_unique<CKT5530Wnd>(iniPath(), [ports] { return ports; });
         dlg->show();
         return *dlg;
     }

@@ -8,7 +8,8 @@
 #include "offscreen.h"
 #include "support/temp_dir.h"
 #include "window/control_ids.h"
-#include "window/kt5530_dlg.h"
+#include "qt/color_group_box.h"
+#include "qt/kt5530_wnd.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         EnsureQtApp();
-        dlg = std::make_unique<CKT5530Dlg>(dir.file("KT_5530.ini"),
+        dlg = std::make_unique<CKT5530Wnd>(dir.file("KT_5530.ini"),
                                            [] { return std::vector<std::string>{"ttyUSB0"}; });
         ShowExposed(*dlg);
         img = Painted(*dlg);
@@ -34,7 +35,7 @@ protected:
 
     TempDir dir;
     MessageRecorder messages;
-    std::unique_ptr<CKT5530Dlg> dlg;
+    std::unique_ptr<CKT5530Wnd> dlg;
     QImage img;
 };
 

@@ -1,8 +1,14 @@
 // Showing a parameter block in the form and building one from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include "memory_controls.h"
+#include "protocol/write_block.h"
 #include "window/control_ids.h"
-#include "window_harness.h"
+#include "window/form_exchange.h"
+#include "window/form_mapping.h"
 
 namespace {
 // A block every list can show.
@@ -31,23 +37,34 @@ DeviceParams ShowableBlock()
     return p;
 }
 
-// The form back into a block, as the write command does it.
-DeviceParams Encode(WindowHarness& h)
-{
-    EXPECT_TRUE(h.dlg->UpdateData(TRUE));
-    h.dlg->m_writeParams = DeviceParams{};
-    h.dlg->FormToDevice();
-    return h.dlg->m_writeParams;
-}
+// The form on in-memory controls, as the read and write commands use it.
+struct MappingFixture {
+    MemoryControls ui;
+    DlgForm form;
+    DeviceParams read;
+
+    MappingFixture() { ExchangeForm(ui, form, false); }
+    // As after a read: the block into the form, the form into the controls.
+    void Show(const DeviceParams& block)
+    {
+        read = block;
+        BlockToForm(block, form, ui);
+        ExchangeForm(ui, form, false);
+    }
+    // As a write builds it: the controls into the form, the form into a block.
+    DeviceParams Build()
+    {
+        EXPECT_TRUE(ExchangeForm(ui, form, true));
+        return PrepareWriteBlock(read, FormToBlock(form, ui));
+    }
+};
 }  // namespace
 
 TEST(FormMapping, BlockShownInTheFormAndBuiltBack)
 {
-    WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(nullptr);
-    const int baudItems = h.List(IDC_RS485_BAUD).count();
-    dlg.m_readParams = ShowableBlock();
-    dlg.DeviceToForm();
+    MappingFixture f;
+    const int baudItems = f.ui.GetCount(IDC_RS485_BAUD);
+    f.Show(ShowableBlock());
 
     struct Shown {
         int id;
@@ -63,22 +80,20 @@ TEST(FormMapping, BlockShownInTheFormAndBuiltBack)
         {IDC_HART_ERROR, "设定浮点数为NaN"}, {IDC_WORK_MODE, "RS232 TO HART MODEM"},
     };
     for (const Shown& s : shown)
-        EXPECT_EQ(h.Shown8(s.id), s.text) << "control " << s.id;
-    EXPECT_EQ(h.List(IDC_RS485_BAUD).count(), baudItems) << "a listed rate inserts nothing";
-    EXPECT_EQ(h.List(IDC_WORK_MODE).count(), 4);
+        EXPECT_EQ(f.ui.GetWindowText(s.id), s.text) << "control " << s.id;
+    EXPECT_EQ(f.ui.GetCount(IDC_RS485_BAUD), baudItems) << "a listed rate inserts nothing";
+    EXPECT_EQ(f.ui.GetCount(IDC_WORK_MODE), 4);
     // Values the block does not carry are shown again as they stand.
-    EXPECT_EQ(h.Shown8(IDC_DEVICE_ADDR), "1");
+    EXPECT_EQ(f.ui.GetWindowText(IDC_DEVICE_ADDR), "1");
 
-    DeviceParams expected = ShowableBlock();
-    const DeviceParams built = Encode(h);
-    EXPECT_TRUE(built == expected);
+    const DeviceParams built = f.Build();
+    EXPECT_TRUE(built == ShowableBlock());
     EXPECT_EQ(built.hartDataSel, 0x00A5);
 }
 
 TEST(FormMapping, ValuesOutsideTheListsAndTheirEncoding)
 {
-    WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(nullptr);
+    MappingFixture f;
     DeviceParams p = ShowableBlock();
     p.rs232Baud = 300;
     p.rs485Baud = 0x80000000u;
@@ -88,17 +103,16 @@ TEST(FormMapping, ValuesOutsideTheListsAndTheirEncoding)
     p.hartAddr[1] = 0x10;
     p.floatFormat = 4;
     p.workMode = 4;
-    dlg.m_readParams = p;
-    dlg.DeviceToForm();
+    f.Show(p);
 
-    EXPECT_EQ(h.List(IDC_RS232_BAUD).itemText(0).toStdString(), "300") << "unknown rate goes on top";
-    EXPECT_EQ(h.Shown8(IDC_RS232_BAUD), "300");
-    EXPECT_EQ(h.Shown8(IDC_RS485_BAUD), "-2147483648");
+    EXPECT_EQ(f.ui.GetLBText(IDC_RS232_BAUD, 0), "300") << "unknown rate goes on top";
+    EXPECT_EQ(f.ui.GetWindowText(IDC_RS232_BAUD), "300");
+    EXPECT_EQ(f.ui.GetWindowText(IDC_RS485_BAUD), "-2147483648");
     for (int id : {IDC_RS485_STOPBITS, IDC_RS232_PARITY, IDC_PREAMBLES, 1013, IDC_FLOAT_FORMAT, IDC_WORK_MODE})
-        EXPECT_EQ(h.List(id).currentIndex(), -1) << "control " << id;
+        EXPECT_EQ(f.ui.GetCurSel(id), -1) << "control " << id;
 
     // A missing selection is encoded by the same rule as any index.
-    const DeviceParams built = Encode(h);
+    const DeviceParams built = f.Build();
     EXPECT_EQ(built.rs232Baud, 300u);
     EXPECT_EQ(built.rs485Baud, 0x80000000u) << "the negative text gives back the same 32 bits";
     EXPECT_EQ(built.rs485StopBits, 0);
@@ -109,16 +123,16 @@ TEST(FormMapping, ValuesOutsideTheListsAndTheirEncoding)
     EXPECT_EQ(built.workMode, 0);
 
     // The same block again finds the inserted rate instead of inserting it twice.
-    const int items = h.List(IDC_RS232_BAUD).count();
-    dlg.DeviceToForm();
-    EXPECT_EQ(h.List(IDC_RS232_BAUD).count(), items);
+    const int items = f.ui.GetCount(IDC_RS232_BAUD);
+    f.Show(p);
+    EXPECT_EQ(f.ui.GetCount(IDC_RS232_BAUD), items);
 
     // A data selection list without a selection sets its channel's bit.
-    h.List(1021).setCurrentIndex(-1);
-    EXPECT_EQ(Encode(h).hartDataSel & 0x0002, 0x0002);
+    f.ui.SetCurSel(1021, -1);
+    EXPECT_EQ(f.Build().hartDataSel & 0x0002, 0x0002);
     // An empty baud text parses as 0.
-    h.List(IDC_RS485_BAUD).setCurrentIndex(-1);
-    EXPECT_EQ(Encode(h).rs485Baud, 0u);
+    f.ui.SetCurSel(IDC_RS485_BAUD, -1);
+    EXPECT_EQ(f.Build().rs485Baud, 0u);
 }
 
 TEST(FormMapping, WorkModeListFollowsWhatTheGatewayOffers)
@@ -138,24 +152,19 @@ TEST(FormMapping, WorkModeListFollowsWhatTheGatewayOffers)
         {1, 3, {"HART TO MODBUS", "RS232 TO RS485", "RS232 TO HART MODEM", "透传模式"}, "透传模式", 3},
         {5, 9, {"HART TO MODBUS", "RS232 TO RS485", "RS232 TO HART MODEM", "透传模式"}, "", 0},
     };
-    WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(nullptr);
+    MappingFixture f;
     for (const Case& c : cases) {
         DeviceParams p = ShowableBlock();
         p.extendedModes = c.extendedModes;
         p.workMode = c.workMode;
-        dlg.m_readParams = p;
-        dlg.DeviceToForm();
-        std::vector<std::string> items;
-        for (int i = 0; i < dlg.m_cbWorkMode.count(); ++i)
-            items.push_back(dlg.m_cbWorkMode.itemText(i).toStdString());
-        EXPECT_EQ(items, c.items) << int(c.extendedModes) << "/" << int(c.workMode);
-        EXPECT_EQ(h.Shown8(IDC_WORK_MODE), c.shown) << int(c.extendedModes) << "/" << int(c.workMode);
-        const DeviceParams built = Encode(h);
+        f.Show(p);
+        EXPECT_EQ(f.ui.at(IDC_WORK_MODE).items, c.items) << int(c.extendedModes) << "/" << int(c.workMode);
+        EXPECT_EQ(f.ui.GetWindowText(IDC_WORK_MODE), c.shown) << int(c.extendedModes) << "/" << int(c.workMode);
+        const DeviceParams built = f.Build();
         EXPECT_EQ(built.workMode, c.written) << int(c.extendedModes) << "/" << int(c.workMode);
         EXPECT_EQ(built.extendedModes, c.extendedModes);
     }
     // Before any block was shown the list is empty, which writes mode 0.
-    dlg.m_cbWorkMode.clear();
-    EXPECT_EQ(Encode(h).workMode, 0);
+    f.ui.ResetContent(IDC_WORK_MODE);
+    EXPECT_EQ(f.Build().workMode, 0);
 }

@@ -1,10 +1,12 @@
-// Start-up: the stored settings shown in the controls and read back.
+// Start-up: the stored settings shown in the controls and read back, and the
+// settings captured from the controls.
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "logic_harness.h"
 #include "window/control_ids.h"
-#include "window_harness.h"
+#include "window/settings_view.h"
 
 namespace {
 struct Shown {
@@ -31,25 +33,25 @@ constexpr Shown DEFAULT_VIEW[] = {
 
 TEST(Startup, NewSettingsFileShowsTheDefaults)
 {
-    WindowHarness h;
+    LogicHarness h;
     CKT5530Dlg& dlg = h.Start(nullptr, {"ttyS0", "ttyUSB0"});
 
     EXPECT_TRUE(h.messages.texts().empty());
-    EXPECT_EQ(h.Shown8(IDC_PORT), "ttyS0") << "no COM1 here: the first port";
+    EXPECT_EQ(h.Shown(IDC_PORT), "ttyS0") << "no COM1 here: the first port";
     for (const Shown& s : DEFAULT_VIEW)
-        EXPECT_EQ(h.Shown8(s.id), s.text) << "control " << s.id;
-    EXPECT_EQ(dlg.m_cbWorkMode.count(), 0);
+        EXPECT_EQ(h.Shown(s.id), s.text) << "control " << s.id;
+    EXPECT_EQ(h.ui.GetCount(IDC_WORK_MODE), 0);
 
     // The form values mirror the controls.
-    EXPECT_EQ(dlg.m_nDeviceAddr, 1);
-    EXPECT_EQ(dlg.m_nHartInterval, 25);
-    EXPECT_EQ(dlg.m_nHartAddr[0], 2);
-    EXPECT_EQ(dlg.m_nHartAddr[7], 0);
-    EXPECT_EQ(dlg.m_nHartMaster, 1);
-    EXPECT_EQ(dlg.m_nPreambles, 1);
-    EXPECT_EQ(dlg.m_nHartErrorMode, 1);
-    EXPECT_FALSE(dlg.m_serial.m_bOpen);
-    EXPECT_FALSE(dlg.m_bParamsRead);
+    EXPECT_EQ(dlg.Form().m_nDeviceAddr, 1);
+    EXPECT_EQ(dlg.Form().m_nHartInterval, 25);
+    EXPECT_EQ(dlg.Form().m_nHartAddr[0], 2);
+    EXPECT_EQ(dlg.Form().m_nHartAddr[7], 0);
+    EXPECT_EQ(dlg.Form().m_nHartMaster, 1);
+    EXPECT_EQ(dlg.Form().m_nPreambles, 1);
+    EXPECT_EQ(dlg.Form().m_nHartErrorMode, 1);
+    EXPECT_FALSE(dlg.SerialPort().m_bOpen);
+    EXPECT_FALSE(dlg.ParamsRead());
 
     // Nothing changed: the file is written back with the 34 defaults.
     const auto ini = ParseIni(h.CloseAndReadIni());
@@ -59,11 +61,24 @@ TEST(Startup, NewSettingsFileShowsTheDefaults)
     EXPECT_EQ(ini.at("HARTPremables"), "5");
 }
 
+TEST(Startup, ButtonsAndLabelsAreStyled)
+{
+    LogicHarness h;
+    h.Start(nullptr);
+    for (int id : {IDC_ADDR_SET, IDC_OPEN_PORT, IDC_READ, IDC_WRITE, IDCANCEL}) {
+        EXPECT_EQ(h.ui.at(id).face, CLR_BUTTON_FACE) << id;
+        EXPECT_EQ(h.ui.at(id).textColor, id == IDC_ADDR_SET ? CLR_RED : CLR_BUTTON_TEXT) << id;
+    }
+    EXPECT_EQ(h.ui.at(IDC_LBL_WORK_MODE).textColor, CLR_RED);
+    EXPECT_EQ(h.ui.at(IDC_LBL_BROADCAST).textColor, CLR_BLUE);
+    EXPECT_EQ(h.ui.at(1011).textColor, CLR_BLACK);
+}
+
 TEST(Startup, StoredPortIsSelectedWhenTheMachineHasIt)
 {
-    WindowHarness h;
+    LogicHarness h;
     h.Start(nullptr, {"ttyS0", "COM1", "ttyUSB0"});
-    EXPECT_EQ(h.Shown8(IDC_PORT), "COM1");
+    EXPECT_EQ(h.Shown(IDC_PORT), "COM1");
 }
 
 TEST(Startup, StoredValuesAndTheirFallbacks)
@@ -99,15 +114,22 @@ TEST(Startup, StoredValuesAndTheirFallbacks)
         {"FloatFormat=3", IDC_FLOAT_FORMAT, "小端模式字节交换CDAB"},
         {"HARTPremables=11", IDC_PREAMBLES, "5"},
         {"DataOnHARTError=0", IDC_HART_ERROR, "保持最后数值"},
+        // Numbers skip only the C white space before their digits.
+        {"FloatFormat=+2", IDC_FLOAT_FORMAT, "大端模式字节交换BADC"},
+        {"FloatFormat=\u00A02", IDC_FLOAT_FORMAT, "大端模式ABCD"},
+        {"FloatFormat=\u30002", IDC_FLOAT_FORMAT, "大端模式ABCD"},
+        {"HARTAddr3=\u00A05", 1014, "0"},
+        {"HARTAddr3=\u20035", 1014, "0"},
+        {"HARTDataSel2=\u30001", 1021, "仅PV"},
     };
     for (const Case& c : cases) {
-        WindowHarness h;
-        h.Start((c.line + "\n").c_str(), {"ttyS0", "ttyUSB0"});
-        EXPECT_EQ(h.Shown8(c.id), c.shown) << c.line;
+        LogicHarness h;
+        CKT5530Dlg& dlg = h.Start((c.line + "\n").c_str(), {"ttyS0", "ttyUSB0"});
+        EXPECT_EQ(h.Shown(c.id), c.shown) << c.line;
         EXPECT_TRUE(h.messages.texts().empty()) << c.line;
         // A list without a selection reads back as -1.
         if (c.shown.empty() && c.id == 1014) {
-            EXPECT_EQ(h.dlg->m_nHartAddr[2], -1);
+            EXPECT_EQ(dlg.Form().m_nHartAddr[2], -1);
         }
     }
 }
@@ -122,26 +144,25 @@ TEST(Startup, RejectedStoredNumberIsReportedOnceAndTheWindowStillOpens)
     } cases[] = {
         {"PCAddr=300", IDC_DEVICE_ADDR, "请输入一个 0 至 247 之间的整数。"},
         {"PCAddr=99999999999", IDC_DEVICE_ADDR, "请输入一个 0 至 247 之间的整数。"},
+        {"PCAddr=\u00A05", IDC_DEVICE_ADDR, "请输入一个整数。"},
         {"RS485Addr=0", IDC_RS485_ADDR, "请输入一个 1 至 247 之间的整数。"},
         {"RS232Addr=" + longText, IDC_RS232_ADDR, "请输入一个整数。"},
         {"HARTInterval=1000", IDC_HART_INTERVAL, "请输入一个 0 至 255 之间的整数。"},
     };
     for (const Case& c : cases) {
-        WindowHarness h;
+        LogicHarness h;
         CKT5530Dlg& dlg = h.Start((c.line + "\n").c_str());
         EXPECT_EQ(h.messages.texts(), std::vector<std::string>{c.message}) << c.line;
-        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.OnInitDialog(), TRUE);
         // The edit keeps what was stored (a long text cut to the buffer).
         const std::string stored = c.line.substr(c.line.find('=') + 1);
-        EXPECT_EQ(h.Shown8(c.id), stored.substr(0, h.Shown8(c.id).size())) << c.line;
-        EXPECT_LE(h.Shown(c.id).size(), SETTINGS_VALUE_SIZE - 1);
-        // As after any start-up, the first control in tab order has the focus.
-        EXPECT_EQ(dlg.focusWidget(), &dlg.m_btnExit) << c.line;
+        EXPECT_EQ(h.Shown(c.id), stored.substr(0, h.Shown(c.id).size())) << c.line;
+        EXPECT_LE(h.Shown(c.id).size(), SETTINGS_VALUE_SIZE - 1u);
     }
 
-    WindowHarness h;
+    LogicHarness h;
     CKT5530Dlg& dlg = h.Start("PCAddr=99999999999\n");
-    EXPECT_EQ(dlg.m_nDeviceAddr, INT_MAX) << "numbers beyond 32 bits saturate";
+    EXPECT_EQ(dlg.Form().m_nDeviceAddr, INT_MAX) << "numbers beyond 32 bits saturate";
 }
 
 TEST(Startup, HostileSettingsFileStillOpensTheWindow)
@@ -149,48 +170,50 @@ TEST(Startup, HostileSettingsFileStillOpensTheWindow)
     const std::string huge(5000, '9');
     const std::string text = "PCCom=" + std::string(5000, 'p') + "\nRS485Addr=" + huge + "\nHARTAddr1=" + huge +
                              "\nPCBaud=\xff\xfe\x80\nHARTMaster=-" + huge + "\n";
-    WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(text.c_str());
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(h.Shown8(IDC_PORT), "ttyS0");
-    EXPECT_EQ(h.Shown8(IDC_PC_BAUD), "600");
-    EXPECT_LE(h.Shown(IDC_RS485_ADDR).size(), SETTINGS_VALUE_SIZE - 1);
+    LogicHarness h;
+    h.Start(text.c_str());
+    EXPECT_EQ(h.Shown(IDC_PORT), "ttyS0");
+    EXPECT_EQ(h.Shown(IDC_PC_BAUD), "600");
+    EXPECT_LE(h.Shown(IDC_RS485_ADDR).size(), SETTINGS_VALUE_SIZE - 1u);
     EXPECT_LE(h.messages.texts().size(), 1u);
 }
 
 TEST(Startup, CapturedSettingsReachTheFile)
 {
-    WindowHarness h;
-    CKT5530Dlg& dlg = h.Start(nullptr);
-    h.List(1012).setCurrentIndex(-1);
+    LogicHarness h;
+    h.Start(nullptr);
+    h.ui.SetCurSel(1012, -1);
     ASSERT_TRUE(h.Select(1013, "禁用"));
     ASSERT_TRUE(h.Select(1014, "0"));
     ASSERT_TRUE(h.Select(1015, "15"));
     ASSERT_TRUE(h.Select(1021, "AO,PV,SV,TV,QV"));
     h.SetEdit(IDC_DEVICE_ADDR, "7x");
     h.SetEdit(IDC_HART_INTERVAL, "+40");
-    ASSERT_TRUE(dlg.UpdateData(TRUE));
     // The MODBUS addresses are stored as their edits show them.
     h.SetEdit(IDC_RS485_ADDR, "12abc");
     // 30 bytes of text: cut before the last character, not inside it.
     h.SetEdit(IDC_RS232_ADDR, "一二三四五六七八九十");
-    dlg.SaveDeviceSettings();
+    IniValues values = {};
+    for (int i = 0; i < SETTINGS_COUNT; ++i)
+        SetIniValue(values[i], SETTINGS_TABLE[i].defaultValue);
+    DlgForm form = h.dlg->Form();
+    form.m_nDeviceAddr = 7;
+    form.m_nHartInterval = 40;
+    CaptureDeviceSettings(h.ui, form, values);
 
-    const auto ini = ParseIni(h.CloseAndReadIni());
-    EXPECT_EQ(ini.at("HARTAddr1"), "-2");
-    EXPECT_EQ(ini.at("HARTAddr2"), "255");
-    EXPECT_EQ(ini.at("HARTAddr3"), "0");
-    EXPECT_EQ(ini.at("HARTAddr4"), "15");
-    EXPECT_EQ(ini.at("HARTDataSel2"), "1");
-    EXPECT_EQ(ini.at("PCAddr"), "7") << "the device address is stored as its number";
-    EXPECT_EQ(ini.at("RS485Addr"), "12abc") << "a MODBUS address is stored as typed";
-    EXPECT_EQ(ini.at("RS232Addr"), "一二三四五六七八九");
-    EXPECT_EQ(ini.at("HARTInterval"), "40");
-    EXPECT_EQ(ini.at("PCCom"), "COM1") << "port settings are captured only when the port opens";
+    EXPECT_STREQ(values[INI_HART_ADDR1], "-2");
+    EXPECT_STREQ(values[INI_HART_ADDR1 + 1], "255");
+    EXPECT_STREQ(values[INI_HART_ADDR1 + 2], "0");
+    EXPECT_STREQ(values[INI_HART_ADDR1 + 3], "15");
+    EXPECT_STREQ(values[INI_HART_DATASEL1 + 1], "1");
+    EXPECT_STREQ(values[INI_PC_ADDR], "7") << "the device address is stored as its number";
+    EXPECT_STREQ(values[INI_RS485_ADDR], "12abc") << "a MODBUS address is stored as typed";
+    EXPECT_STREQ(values[INI_RS232_ADDR], "一二三四五六七八九");
+    EXPECT_STREQ(values[INI_HART_INTERVAL], "40");
+    EXPECT_STREQ(values[INI_PC_COM], "COM1") << "port settings are captured only when the port opens";
 
     // At the next start an address list stored without a selection has none again.
-    WindowHarness again;
-    WriteWholeFile(again.iniPath(), "HARTAddr1=-2\n");
-    again.Start(nullptr);
-    EXPECT_EQ(again.Shown8(1012), "");
+    LogicHarness again;
+    again.Start("HARTAddr1=-2\n");
+    EXPECT_EQ(again.Shown(1012), "");
 }

@@ -1,5 +1,5 @@
-// Reading and writing the gateway end to end: the real window against
-// kt5530-sim on a pseudo-terminal.
+// Reading and writing the gateway: the window's logic against kt5530-sim on
+// a pseudo-terminal.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +8,7 @@
 #include "protocol/frames.h"
 #include "support/sim_process.h"
 #include "window/control_ids.h"
-#include "window_harness.h"
+#include "logic_harness.h"
 
 namespace {
 const std::string READ_DONE = "参数读取完成！";
@@ -24,7 +24,7 @@ std::array<std::uint8_t, DEVICE_PARAMS_SIZE> BlockBytes(const DeviceParams& bloc
 
 // A simulated gateway keeping its block in a file, and the window with its port open.
 struct GatewayWindow {
-    WindowHarness h;
+    LogicHarness h;
     std::string blockPath = h.dir.file("block.txt");
     std::unique_ptr<SimProcess> sim;
 
@@ -40,7 +40,7 @@ struct GatewayWindow {
         h.dlg->OnBnClickedOpenPort();
         h.messages.clear();
     }
-    bool ready() const { return sim->started() && h.dlg && h.dlg->m_serial.m_bOpen; }
+    bool ready() const { return sim->started() && h.dlg && h.dlg->SerialPort().m_bOpen; }
     CKT5530Dlg& dlg() { return *h.dlg; }
 
     DeviceParams GatewayBlock() const
@@ -66,15 +66,15 @@ TEST(Transfer, ReadShowsTheGatewayBlock)
     g.dlg().OnBnClickedRead();
     ASSERT_EQ(g.h.messages.texts(), std::vector<std::string>{READ_DONE});
     EXPECT_EQ(g.h.messages.messages()[0].type, MB_ICONINFORMATION);
-    EXPECT_TRUE(g.dlg().m_bParamsRead);
-    EXPECT_EQ(BlockBytes(g.dlg().m_readParams), BlockBytes(g.GatewayBlock()));
-    EXPECT_EQ(g.h.Shown8(1012), "0");
-    EXPECT_EQ(g.h.Shown8(1013), "禁用");
-    EXPECT_EQ(g.h.Shown8(1020), "AO,PV,SV,TV,QV");
-    EXPECT_EQ(g.h.Shown8(IDC_HART_MASTER), "第一主机");
-    EXPECT_EQ(g.h.Shown8(IDC_HART_ERROR), "保持最后数值");
-    EXPECT_EQ(g.h.Shown8(IDC_WORK_MODE), "HART TO MODBUS");
-    EXPECT_EQ(g.dlg().m_cbWorkMode.count(), 4);
+    EXPECT_TRUE(g.dlg().ParamsRead());
+    EXPECT_EQ(BlockBytes(g.dlg().LastBlock()), BlockBytes(g.GatewayBlock()));
+    EXPECT_EQ(g.h.Shown(1012), "0");
+    EXPECT_EQ(g.h.Shown(1013), "禁用");
+    EXPECT_EQ(g.h.Shown(1020), "AO,PV,SV,TV,QV");
+    EXPECT_EQ(g.h.Shown(IDC_HART_MASTER), "第一主机");
+    EXPECT_EQ(g.h.Shown(IDC_HART_ERROR), "保持最后数值");
+    EXPECT_EQ(g.h.Shown(IDC_WORK_MODE), "HART TO MODBUS");
+    EXPECT_EQ(g.h.ui.GetCount(IDC_WORK_MODE), 4);
 }
 
 TEST(Transfer, WrittenFormReachesTheGatewayByteForByte)
@@ -82,7 +82,7 @@ TEST(Transfer, WrittenFormReachesTheGatewayByteForByte)
     GatewayWindow g;
     ASSERT_TRUE(g.ready()) << g.sim->stderrText();
     g.Read();
-    const DeviceParams before = g.dlg().m_readParams;
+    const DeviceParams before = g.dlg().LastBlock();
 
     g.h.SetEdit(IDC_RS485_ADDR, "7");
     g.h.SetEdit(IDC_RS232_ADDR, "9");
@@ -113,7 +113,7 @@ TEST(Transfer, WrittenFormReachesTheGatewayByteForByte)
     expected.workMode = 3;
     SealDeviceParams(expected);
     EXPECT_EQ(BlockBytes(g.GatewayBlock()), BlockBytes(expected));
-    EXPECT_EQ(BlockBytes(g.dlg().m_readParams), BlockBytes(expected)) << "the written block is the last known one";
+    EXPECT_EQ(BlockBytes(g.dlg().LastBlock()), BlockBytes(expected)) << "the written block is the last known one";
 
     // Written gateway settings and the port it was reached on are remembered.
     const std::string port = g.sim->path();
@@ -139,16 +139,16 @@ TEST(Transfer, ChangedPortSettingsGiveTheLongMessageOnce)
     ASSERT_TRUE(g.ready()) << g.sim->stderrText();
     g.Read();
     struct Step {
-        std::function<void(WindowHarness&)> change;
+        std::function<void(LogicHarness&)> change;
         std::string message;
     } steps[] = {
-        {[](WindowHarness& h) { h.Select(IDC_RS485_PARITY, "Even"); }, WRITE_DONE_RESTART},
-        {[](WindowHarness&) {}, WRITE_DONE},  // compared with the block just written
-        {[](WindowHarness& h) { h.Select(IDC_RS232_BAUD, "19200"); }, WRITE_DONE_RESTART},
-        {[](WindowHarness& h) { h.Select(IDC_RS232_STOPBITS, "2bits"); }, WRITE_DONE_RESTART},
-        {[](WindowHarness& h) { h.Select(IDC_RS485_BAUD, "115200"); }, WRITE_DONE_RESTART},
-        {[](WindowHarness& h) { h.Select(IDC_RS485_BAUD, "600"); }, WRITE_DONE_RESTART},
-        {[](WindowHarness& h) { h.SetEdit(IDC_RS485_ADDR, "200"); }, WRITE_DONE},
+        {[](LogicHarness& h) { h.Select(IDC_RS485_PARITY, "Even"); }, WRITE_DONE_RESTART},
+        {[](LogicHarness&) {}, WRITE_DONE},  // compared with the block just written
+        {[](LogicHarness& h) { h.Select(IDC_RS232_BAUD, "19200"); }, WRITE_DONE_RESTART},
+        {[](LogicHarness& h) { h.Select(IDC_RS232_STOPBITS, "2bits"); }, WRITE_DONE_RESTART},
+        {[](LogicHarness& h) { h.Select(IDC_RS485_BAUD, "115200"); }, WRITE_DONE_RESTART},
+        {[](LogicHarness& h) { h.Select(IDC_RS485_BAUD, "600"); }, WRITE_DONE_RESTART},
+        {[](LogicHarness& h) { h.SetEdit(IDC_RS485_ADDR, "200"); }, WRITE_DONE},
     };
     for (const Step& s : steps) {
         s.change(g.h);
@@ -170,20 +170,20 @@ TEST(Transfer, GatewayRefusalPutsTheFormBack)
     GatewayWindow g("hartPreambles=12\n");
     ASSERT_TRUE(g.ready()) << g.sim->stderrText();
     g.Read();
-    EXPECT_EQ(g.h.Shown8(IDC_PREAMBLES), "");
+    EXPECT_EQ(g.h.Shown(IDC_PREAMBLES), "");
     const auto blockBefore = BlockBytes(g.GatewayBlock());
-    const auto readBefore = BlockBytes(g.dlg().m_readParams);
+    const auto readBefore = BlockBytes(g.dlg().LastBlock());
 
     g.h.SetEdit(IDC_RS485_ADDR, "9");
     ASSERT_TRUE(g.h.Select(1015, "12"));
     g.dlg().OnBnClickedWrite();
     EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"参数检查错误！"});
-    EXPECT_EQ(g.h.Shown8(IDC_RS485_ADDR), "1");
-    EXPECT_EQ(g.h.Shown8(1015), "禁用");
-    EXPECT_EQ(BlockBytes(g.dlg().m_readParams), readBefore);
+    EXPECT_EQ(g.h.Shown(IDC_RS485_ADDR), "1");
+    EXPECT_EQ(g.h.Shown(1015), "禁用");
+    EXPECT_EQ(BlockBytes(g.dlg().LastBlock()), readBefore);
     EXPECT_EQ(BlockBytes(g.GatewayBlock()), blockBefore);
-    EXPECT_STREQ(g.dlg().m_iniValues[INI_RS485_ADDR], "1") << "nothing is remembered";
-    EXPECT_TRUE(g.dlg().m_bParamsRead);
+    EXPECT_STREQ(g.dlg().StoredSettings()[INI_RS485_ADDR], "1") << "nothing is remembered";
+    EXPECT_TRUE(g.dlg().ParamsRead());
 
     const auto ini = ParseIni(g.h.CloseAndReadIni());
     EXPECT_EQ(ini.at("RS485Addr"), "1");
@@ -195,18 +195,18 @@ TEST(Transfer, WriteChecksStopBeforeAnythingIsSent)
     struct Case {
         const char* what;
         std::string block;  // the gateway's block, as field=value lines
-        std::function<void(WindowHarness&)> change;
+        std::function<void(LogicHarness&)> change;
         std::string message;  // empty: the write goes through
     } cases[] = {
-        {"rate below the lists", "rs232Baud=300\n", [](WindowHarness&) {}, "RS232端口波特率超出范围：600-115200！"},
-        {"no RS485 rate", "", [](WindowHarness& h) { h.List(IDC_RS485_BAUD).setCurrentIndex(-1); },
+        {"rate below the lists", "rs232Baud=300\n", [](LogicHarness&) {}, "RS232端口波特率超出范围：600-115200！"},
+        {"no RS485 rate", "", [](LogicHarness& h) { h.ui.SetCurSel(IDC_RS485_BAUD, -1); },
          "RS485端口波特率超出范围：600-115200！"},
-        {"RS232 TO RS485 above 38400", "rs232Baud=57600\nworkMode=1\n", [](WindowHarness&) {},
+        {"RS232 TO RS485 above 38400", "rs232Baud=57600\nworkMode=1\n", [](LogicHarness&) {},
          "在RS232转RS485模式下，RS232端口最高波特率为38400。 \n（RS232端口的波特率作为自动控制RS485数据流的依据）。"},
-        {"38400 itself", "rs232Baud=38400\nworkMode=1\n", [](WindowHarness&) {}, ""},
-        {"with the relay", "rs232Baud=57600\nworkMode=1\nhighBaudRelay=1\n", [](WindowHarness&) {}, ""},
-        {"other mode", "rs232Baud=57600\nworkMode=2\n", [](WindowHarness&) {}, ""},
-        {"device address", "", [](WindowHarness& h) { h.SetEdit(IDC_DEVICE_ADDR, "248"); },
+        {"38400 itself", "rs232Baud=38400\nworkMode=1\n", [](LogicHarness&) {}, ""},
+        {"with the relay", "rs232Baud=57600\nworkMode=1\nhighBaudRelay=1\n", [](LogicHarness&) {}, ""},
+        {"other mode", "rs232Baud=57600\nworkMode=2\n", [](LogicHarness&) {}, ""},
+        {"device address", "", [](LogicHarness& h) { h.SetEdit(IDC_DEVICE_ADDR, "248"); },
          "请输入一个 0 至 247 之间的整数。"},
     };
     for (const Case& c : cases) {
@@ -223,7 +223,7 @@ TEST(Transfer, WriteChecksStopBeforeAnythingIsSent)
         EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(g.h.messages.messages()[0].type, MB_ICONEXCLAMATION) << c.what;
         EXPECT_EQ(BlockBytes(g.GatewayBlock()), blockBefore) << c.what;
-        EXPECT_STREQ(g.dlg().m_iniValues[INI_RS485_ADDR], "1") << c.what;
+        EXPECT_STREQ(g.dlg().StoredSettings()[INI_RS485_ADDR], "1") << c.what;
     }
 }
 
@@ -239,7 +239,7 @@ TEST(Transfer, CommandsNeedAnOpenPortAndARead)
     g.h.SetEdit(IDC_RS485_ADDR, "0");
     g.dlg().OnBnClickedRead();
     EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"请输入一个 1 至 247 之间的整数。"});
-    EXPECT_FALSE(g.dlg().m_bParamsRead);
+    EXPECT_FALSE(g.dlg().ParamsRead());
     g.h.SetEdit(IDC_RS485_ADDR, "1");
     g.h.messages.clear();
 
@@ -251,7 +251,7 @@ TEST(Transfer, CommandsNeedAnOpenPortAndARead)
     g.h.messages.clear();
     g.dlg().OnBnClickedWrite();
     EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"请先读取参数！"}) << "closing forgot the read";
-    EXPECT_EQ(g.dlg().m_cbWorkMode.count(), 0);
+    EXPECT_EQ(g.h.ui.GetCount(IDC_WORK_MODE), 0);
 
     // Reopened: a read, then writing works again.
     g.dlg().OnBnClickedOpenPort();
@@ -284,8 +284,8 @@ TEST(Transfer, GatewayFaultsLeaveTheWindowUsable)
             continue;
         }
         EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{c.message}) << c.what;
-        EXPECT_FALSE(g.dlg().m_bParamsRead) << c.what;
-        EXPECT_EQ(g.dlg().m_cbWorkMode.count(), 0) << c.what << ": nothing was shown";
+        EXPECT_FALSE(g.dlg().ParamsRead()) << c.what;
+        EXPECT_EQ(g.h.ui.GetCount(IDC_WORK_MODE), 0) << c.what << ": nothing was shown";
         // The next exchange goes through.
         g.h.messages.clear();
         g.Read();
@@ -299,7 +299,7 @@ TEST(Transfer, FailedReadAfterAReadKeepsWritingAllowed)
     g.Read();
     g.dlg().OnBnClickedRead();
     EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"从机没有响应"});
-    EXPECT_TRUE(g.dlg().m_bParamsRead);
+    EXPECT_TRUE(g.dlg().ParamsRead());
     g.h.messages.clear();
     g.dlg().OnBnClickedWrite();
     EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{WRITE_DONE});
@@ -313,24 +313,24 @@ TEST(Transfer, UnansweredWritePutsTheFormBack)
     g.h.SetEdit(IDC_RS232_ADDR, "42");
     g.dlg().OnBnClickedWrite();
     EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"从机没有响应"});
-    EXPECT_EQ(g.h.Shown8(IDC_RS232_ADDR), "1");
-    EXPECT_STREQ(g.dlg().m_iniValues[INI_RS232_ADDR], "1");
+    EXPECT_EQ(g.h.Shown(IDC_RS232_ADDR), "1");
+    EXPECT_STREQ(g.dlg().StoredSettings()[INI_RS232_ADDR], "1");
 }
 
 TEST(Transfer, VanishedGatewayEndsTheExchange)
 {
     PtyPeer peer;
     peer.Expect({READ_REQUEST_SIZE, {}, true});
-    WindowHarness h;
+    LogicHarness h;
     CKT5530Dlg& dlg = h.Start(nullptr, {peer.slavePath()});
     dlg.OnBnClickedOpenPort();
-    ASSERT_TRUE(dlg.m_serial.m_bOpen) << (h.messages.texts().empty() ? "" : h.messages.texts()[0]);
+    ASSERT_TRUE(dlg.SerialPort().m_bOpen) << (h.messages.texts().empty() ? "" : h.messages.texts()[0]);
     dlg.OnBnClickedRead();
     ASSERT_EQ(h.messages.texts().size(), 1u);
     EXPECT_NE(h.messages.texts()[0], READ_DONE);
-    EXPECT_FALSE(dlg.m_bParamsRead);
+    EXPECT_FALSE(dlg.ParamsRead());
     // The user can still close the port.
     dlg.OnBnClickedOpenPort();
-    EXPECT_FALSE(dlg.m_serial.m_bOpen);
-    EXPECT_EQ(dlg.m_btnOpenPort.text().toStdString(), "打开端口");
+    EXPECT_FALSE(dlg.SerialPort().m_bOpen);
+    EXPECT_EQ(h.ui.at(IDC_OPEN_PORT).text, "打开端口");
 }

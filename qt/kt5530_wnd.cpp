@@ -1,0 +1,350 @@
+#include "qt/kt5530_wnd.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+
+#include "qt/about_dlg.h"
+#include "qt/app_icon.h"
+#include "qt/color_group_box.h"
+#include "qt/combo_box.h"
+#include "qt/dialog_units.h"
+#include "qt/mfc_button.h"
+#include "qt/transparent_static.h"
+#include "window/control_ids.h"
+#include "window/dlg_layout.h"
+
+namespace {
+constexpr Qt::WindowFlags DLG_WINDOW_FLAGS = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                             Qt::WindowCloseButtonHint;
+// Window-menu commands the platform handles for a dialog.
+constexpr unsigned SC_MINIMIZE = 0xF020;
+constexpr unsigned SC_CLOSE = 0xF060;
+constexpr unsigned SC_RESTORE = 0xF120;
+
+QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+std::string U8(const QString& text) { return text.toStdString(); }
+}  // namespace
+
+CKT5530Wnd::CKT5530Wnd(std::string settingsPath, CKT5530Dlg::PortLister listPorts, QWidget* parent)
+    : QDialog(parent, DLG_WINDOW_FLAGS), m_hIcon(KtAppIcon())
+{
+    setWindowTitle(QString::fromUtf8(DLG_CAPTION));
+    setFont(QFont(QString::fromUtf8(DLG_FONT_FACE), DLG_FONT_POINTS, QFont::Normal, false));
+    setWindowIcon(m_hIcon);
+    CreateControls();
+    m_logic = std::make_unique<CKT5530Dlg>(*this, std::move(settingsPath), std::move(listPorts));
+}
+
+CKT5530Wnd::~CKT5530Wnd() = default;
+
+void CKT5530Wnd::CreateControls()
+{
+    const DialogBaseUnits units = DialogBaseUnitsOf(font());
+    resize(DialogUnitsToPixels(units, 0, 0, DLG_WIDTH_DU, DLG_HEIGHT_DU).size());
+
+    QWidget* previousTabStop = nullptr;
+    for (const ControlRow& row : DLG_CONTROLS) {
+        const QString text = QString::fromUtf8(row.text);
+        QWidget* control = nullptr;
+        QRect place = DialogUnitsToPixels(units, row.x, row.y, row.w, row.h);
+        switch (row.kind) {
+        case ControlKind::DefaultButton:
+        case ControlKind::Button: {
+            // Button 1 has no member on the original platform either: a plain button.
+            auto* button = row.kind == ControlKind::DefaultButton ? new QPushButton(this) : new CMFCButton(this);
+            button->setText(text);
+            // Enter never presses a button on its own: the window's default
+            // button is hidden and disabled, so the key does nothing.
+            button->setAutoDefault(false);
+            button->setDefault(row.kind == ControlKind::DefaultButton);
+            control = button;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* label = new CTransparentStatic(this);
+            label->setText(text);
+            control = label;
+            break;
+        }
+        case ControlKind::GroupBox: {
+            auto* box = new CColorGroupBox(this);
+            box->setTitle(text);
+            control = box;
+            break;
+        }
+        case ControlKind::List: {
+            auto* list = new CComboBox(this);
+            const ItemTexts items = ItemListTexts(row.items);
+            for (std::size_t i = 0; i < items.count; ++i)
+                list->addItem(QString::fromUtf8(items.texts[i]));
+            list->setMaxVisibleItems(30);
+            // The table gives the opened height; the closed list is as tall as its font needs.
+            place.setHeight(list->sizeHint().height());
+            control = list;
+            break;
+        }
+        case ControlKind::Edit: control = new QLineEdit(this); break;
+        case ControlKind::EtchedLine: {
+            auto* line = new QFrame(this);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            control = line;
+            break;
+        }
+        }
+        control->setGeometry(place);
+        if (row.hidden) {
+            control->hide();
+            control->setEnabled(false);
+        }
+        if (row.id == IDC_STATIC) {
+            control->setObjectName(QStringLiteral("IDC_STATIC"));
+            continue;
+        }
+        control->setObjectName(QStringLiteral("IDC_%1").arg(row.id));
+        m_controls[row.id] = control;
+        if (control->focusPolicy() & Qt::TabFocus) {
+            if (previousTabStop)
+                setTabOrder(previousTabStop, control);
+            previousTabStop = control;
+        }
+    }
+
+    const std::pair<int, void (CKT5530Dlg::*)()> commands[] = {
+        {IDC_OPEN_PORT, &CKT5530Dlg::OnBnClickedOpenPort},
+        {IDC_READ, &CKT5530Dlg::OnBnClickedRead},
+        {IDC_WRITE, &CKT5530Dlg::OnBnClickedWrite},
+        {IDCANCEL, &CKT5530Dlg::OnCancel},
+    };
+    for (const auto& [id, handler] : commands)
+        connect(static_cast<QPushButton*>(m_controls[id]), &QPushButton::clicked, this,
+                [this, handler = handler] { (m_logic.get()->*handler)(); });
+}
+
+void CKT5530Wnd::CreateSystemMenu()
+{
+    // Linux window managers own the window menu, so the About entry sits in
+    // the window's context menu: a separator, then the item. Qt would hide a
+    // separator that opens a menu; this one must show.
+    m_pSysMenu = new QMenu(this);
+    m_pSysMenu->setSeparatorsCollapsible(false);
+    m_pSysMenu->addSeparator();
+    QAction* about = m_pSysMenu->addAction(QStringLiteral("关于 KT-5530(&A)..."));
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+}
+
+QWidget* CKT5530Wnd::GetDlgItem(int id) const
+{
+    const auto found = m_controls.find(id);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+QComboBox* CKT5530Wnd::GetComboBox(int id) const { return qobject_cast<QComboBox*>(GetDlgItem(id)); }
+
+QLineEdit* CKT5530Wnd::GetEdit(int id) const { return qobject_cast<QLineEdit*>(GetDlgItem(id)); }
+
+void CKT5530Wnd::OnSysCommand(unsigned nID)
+{
+    if (m_logic->OnSysCommand(nID))
+        return;
+    switch (nID & 0xFFF0) {
+    case SC_MINIMIZE: showMinimized(); break;
+    case SC_RESTORE: showNormal(); break;
+    case SC_CLOSE: m_logic->OnCancel(); break;
+    default: break;
+    }
+}
+
+// --- Lists ---
+
+void CKT5530Wnd::ResetContent(int id)
+{
+    if (QComboBox* list = GetComboBox(id))
+        list->clear();
+}
+
+int CKT5530Wnd::AddString(int id, const std::string& text)
+{
+    QComboBox* list = GetComboBox(id);
+    return list ? InsertString(id, list->count(), text) : -1;
+}
+
+int CKT5530Wnd::InsertString(int id, int index, const std::string& text)
+{
+    QComboBox* list = GetComboBox(id);
+    if (!list)
+        return -1;
+    if (index < 0 || index > list->count())
+        index = list->count();
+    // Qt selects the first item put into an empty list; the interface does not.
+    const bool none = list->currentIndex() < 0;
+    list->insertItem(index, Q(text));
+    if (none)
+        list->setCurrentIndex(-1);
+    return index;
+}
+
+int CKT5530Wnd::FindStringExact(int id, const std::string& text) const
+{
+    QComboBox* list = GetComboBox(id);
+    if (!list || text.empty())
+        return -1;
+    return list->findText(Q(text), Qt::MatchFixedString);
+}
+
+int CKT5530Wnd::GetCount(int id) const
+{
+    QComboBox* list = GetComboBox(id);
+    return list ? list->count() : 0;
+}
+
+int CKT5530Wnd::GetCurSel(int id) const
+{
+    QComboBox* list = GetComboBox(id);
+    return list ? list->currentIndex() : -1;
+}
+
+void CKT5530Wnd::SetCurSel(int id, int index)
+{
+    if (QComboBox* list = GetComboBox(id))
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+std::string CKT5530Wnd::GetLBText(int id, int index) const
+{
+    QComboBox* list = GetComboBox(id);
+    return list && index >= 0 && index < list->count() ? U8(list->itemText(index)) : std::string();
+}
+
+// --- Texts ---
+
+std::string CKT5530Wnd::GetWindowText(int id) const
+{
+    QWidget* control = GetDlgItem(id);
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return U8(list->currentText());
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return U8(edit->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return U8(button->text());
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return U8(label->text());
+    return {};
+}
+
+void CKT5530Wnd::SetWindowText(int id, const std::string& text)
+{
+    QWidget* control = GetDlgItem(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(Q(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(Q(text));
+    else if (auto* label = qobject_cast<CTransparentStatic*>(control))
+        label->SetLabelText(Q(text));
+}
+
+void CKT5530Wnd::SelectAll(int id)
+{
+    if (QLineEdit* edit = GetEdit(id))
+        edit->selectAll();
+}
+
+// --- Any control ---
+
+void CKT5530Wnd::SetFocus(int id)
+{
+    if (QWidget* control = GetDlgItem(id))
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+void CKT5530Wnd::EnableWindow(int id, bool enable)
+{
+    if (QWidget* control = GetDlgItem(id))
+        control->setEnabled(enable);
+}
+
+void CKT5530Wnd::ShowWindow(int id, bool show)
+{
+    if (QWidget* control = GetDlgItem(id))
+        control->setVisible(show);
+}
+
+void CKT5530Wnd::SetFaceColor(int id, DlgColor color)
+{
+    if (auto* button = qobject_cast<CMFCButton*>(GetDlgItem(id))) {
+        // A styled button fills its face itself, whatever the theme.
+        button->m_bTransparent = false;
+        button->m_bDontUseWinXPTheme = true;
+        button->SetFaceColor(color, true);
+    }
+}
+
+void CKT5530Wnd::SetTextColor(int id, DlgColor color)
+{
+    QWidget* control = GetDlgItem(id);
+    if (auto* button = qobject_cast<CMFCButton*>(control))
+        button->SetTextColor(color);
+    else if (auto* label = qobject_cast<CTransparentStatic*>(control))
+        label->SetLabelColor(color);
+}
+
+// --- The window ---
+
+void CKT5530Wnd::ShowAboutBox()
+{
+    CAboutDlg dlgAbout(this);
+    dlgAbout.exec();
+}
+
+void CKT5530Wnd::EndDialog(int result)
+{
+    if (result == IDCANCEL)
+        QDialog::reject();
+    else if (result == IDOK)
+        QDialog::accept();
+    else
+        done(result);
+}
+
+void CKT5530Wnd::reject() { m_logic->OnCancel(); }
+
+void CKT5530Wnd::setVisible(bool visible)
+{
+    // Start-up runs once, after the controls exist and before the window is first seen.
+    if (visible && !m_bInitDone) {
+        m_bInitDone = true;
+        CreateSystemMenu();
+        if (m_logic->OnInitDialog()) {
+            // Like the dialog manager, start on the first control that can take the focus.
+            for (QWidget* control = nextInFocusChain(); control != this; control = control->nextInFocusChain()) {
+                if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && !control->isHidden() &&
+                    control->parentWidget() == this) {
+                    control->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            }
+        }
+    }
+    QDialog::setVisible(visible);
+}
+
+// One fill of the client area in the window colour: it covers any window size
+// and costs no more than copying a prepared picture would. Labels and group
+// boxes draw over it without backgrounds of their own. The window manager
+// shows the icon of a minimised window, so there is nothing to paint then.
+void CKT5530Wnd::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(CLR_WINDOW_BACKGROUND));
+}
+
+void CKT5530Wnd::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_pSysMenu)
+        m_pSysMenu->exec(event->globalPos());
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The configuration window on Qt: the controls of the layout table as Qt
+// widgets, offered to the window's logic (CKT5530Dlg) through CDlgControls,
+// and the window's own events (start-up before the first show, painting,
+// the context menu with the About entry, Esc and the close box) handed to it.
+#include <QDialog>
+#include <QIcon>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "window/dlg_controls.h"
+#include "window/kt5530_dlg.h"
+
+class QComboBox;
+class QLineEdit;
+class QMenu;
+
+class CKT5530Wnd : public QDialog, public CDlgControls {
+    Q_OBJECT
+public:
+    explicit CKT5530Wnd(std::string settingsPath = SettingsFilePath(),
+                        CKT5530Dlg::PortLister listPorts = &CKT5530Dlg::SystemPorts, QWidget* parent = nullptr);
+    ~CKT5530Wnd() override;
+
+    // The window's logic; its commands are what the buttons call.
+    CKT5530Dlg& Logic() { return *m_logic; }
+    const CKT5530Dlg& Logic() const { return *m_logic; }
+
+    // A control by its ID; nullptr for an unknown ID.
+    QWidget* GetDlgItem(int id) const;
+    QComboBox* GetComboBox(int id) const;
+    QLineEdit* GetEdit(int id) const;
+    // The menu that holds the About entry (the window's context menu here).
+    QMenu* GetSystemMenu() const { return m_pSysMenu; }
+
+    // Window-menu commands: the About entry goes to the logic, the rest are
+    // handled here as the platform would.
+    void OnSysCommand(unsigned nID);
+
+    // CDlgControls
+    void ResetContent(int id) override;
+    int AddString(int id, const std::string& text) override;
+    int InsertString(int id, int index, const std::string& text) override;
+    int FindStringExact(int id, const std::string& text) const override;
+    int GetCount(int id) const override;
+    int GetCurSel(int id) const override;
+    void SetCurSel(int id, int index) override;
+    std::string GetLBText(int id, int index) const override;
+    std::string GetWindowText(int id) const override;
+    void SetWindowText(int id, const std::string& text) override;
+    void SelectAll(int id) override;
+    void SetFocus(int id) override;
+    void EnableWindow(int id, bool enable) override;
+    void ShowWindow(int id, bool show) override;
+    void SetFaceColor(int id, DlgColor color) override;
+    void SetTextColor(int id, DlgColor color) override;
+    void ShowAboutBox() override;
+    void EndDialog(int result) override;
+
+public slots:
+    // Esc, the close box and the close command come here: the logic decides.
+    void reject() override;
+
+protected:
+    void setVisible(bool visible) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateSystemMenu();
+
+    std::map<int, QWidget*> m_controls;
+    QIcon m_hIcon;
+    QMenu* m_pSysMenu = nullptr;
+    bool m_bInitDone = false;
+    // Last member: destroyed first, so the settings are written back while
+    // the controls still exist.
+    std::unique_ptr<CKT5530Dlg> m_logic;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The window's logic on the in-memory front end, with its settings file in a
+// fresh temporary folder, its port list supplied by the test and every
+// message box recorded instead of shown.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "memory_controls.h"
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+#include "window/kt5530_dlg.h"
+
+struct LogicHarness {
+    TempDir dir;
+    MessageRecorder messages;
+    MemoryControls ui;
+    std::unique_ptr<CKT5530Dlg> dlg;
+
+    std::string iniPath() const { return dir.file("KT_5530.ini"); }
+
+    // Writes the settings file (unless iniText is null), makes the logic with
+    // the given ports and runs its start-up.
+    CKT5530Dlg& Start(const char* iniText, std::vector<std::string> ports = {"ttyS0"})
+    {
+        if (iniText)
+            WriteWholeFile(iniPath(), iniText);
+        dlg = std::make_unique<CKT5530Dlg>(ui, iniPath(), [ports] { return ports; });
+        dlg->OnInitDialog();
+        return *dlg;
+    }
+
+    // Destroys the logic, which writes the settings file back; returns its content.
+    std::string CloseAndReadIni()
+    {
+        dlg.reset();
+        return ReadWholeFile(iniPath());
+    }
+
+    // What a control shows: a list's selected item ("" when none), an edit's text.
+    std::string Shown(int id) const { return ui.GetWindowText(id); }
+    void SetEdit(int id, const std::string& text) { ui.SetWindowText(id, text); }
+    bool Select(int id, const std::string& text) { return ui.Select(id, text); }
+};
+
+// The settings file as key -> value (first entry of each key).
+inline std::map<std::string, std::string> ParseIni(const std::string& text)
+{
+    std::map<std::string, std::string> entries;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            entries.emplace(line.substr(0, equals), line.substr(equals + 1));
+        start = end + 1;
+    }
+    return entries;
+}

@@ -1,0 +1,102 @@
+#include "memory_controls.h"
+
+#include <cctype>
+
+#include "window/control_ids.h"
+
+MemoryControls::MemoryControls()
+{
+    for (const ControlRow& row : DLG_CONTROLS) {
+        if (row.id == IDC_STATIC)
+            continue;
+        MemoryControl control;
+        control.kind = row.kind;
+        if (row.kind != ControlKind::List && row.kind != ControlKind::Edit)
+            control.text = row.text;
+        const ItemTexts items = ItemListTexts(row.items);
+        for (std::size_t i = 0; i < items.count; ++i)
+            control.items.push_back(items.texts[i]);
+        control.enabled = control.visible = !row.hidden;
+        m_controls[row.id] = control;
+    }
+}
+
+int MemoryControls::IndexOf(int id, const std::string& text) const
+{
+    const std::vector<std::string>& items = at(id).items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == text)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool MemoryControls::Select(int id, const std::string& text)
+{
+    at(id).selected = IndexOf(id, text);
+    return at(id).selected >= 0;
+}
+
+void MemoryControls::ResetContent(int id)
+{
+    at(id).items.clear();
+    at(id).selected = -1;
+}
+
+int MemoryControls::AddString(int id, const std::string& text)
+{
+    at(id).items.push_back(text);
+    return static_cast<int>(at(id).items.size()) - 1;
+}
+
+int MemoryControls::InsertString(int id, int index, const std::string& text)
+{
+    MemoryControl& list = at(id);
+    if (index < 0 || index > static_cast<int>(list.items.size()))
+        index = static_cast<int>(list.items.size());
+    list.items.insert(list.items.begin() + index, text);
+    if (list.selected >= index)
+        ++list.selected;
+    return index;
+}
+
+int MemoryControls::FindStringExact(int id, const std::string& text) const
+{
+    if (text.empty())
+        return -1;
+    const auto fold = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::vector<std::string>& items = at(id).items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (fold(items[i]) == fold(text))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int MemoryControls::GetCount(int id) const { return static_cast<int>(at(id).items.size()); }
+
+int MemoryControls::GetCurSel(int id) const { return at(id).selected; }
+
+void MemoryControls::SetCurSel(int id, int index)
+{
+    MemoryControl& list = at(id);
+    list.selected = index >= 0 && index < static_cast<int>(list.items.size()) ? index : -1;
+}
+
+std::string MemoryControls::GetLBText(int id, int index) const
+{
+    const MemoryControl& list = at(id);
+    return index >= 0 && index < static_cast<int>(list.items.size()) ? list.items[index] : std::string();
+}
+
+std::string MemoryControls::GetWindowText(int id) const
+{
+    const MemoryControl& control = at(id);
+    if (control.kind == ControlKind::List)
+        return GetLBText(id, control.selected);
+    return control.text;
+}
+
+void MemoryControls::SetWindowText(int id, const std::string& text) { at(id).text = text; }

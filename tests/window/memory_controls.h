@@ -1,0 +1,64 @@
+#pragma once
+// An in-memory front end: the controls of the layout table as plain records,
+// following the contract of CDlgControls, so the window's logic runs and is
+// checked without a toolkit or a display.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "window/dlg_controls.h"
+#include "window/dlg_layout.h"
+
+struct MemoryControl {
+    ControlKind kind = ControlKind::Label;
+    std::vector<std::string> items;  // lists
+    int selected = -1;               // lists
+    std::string text;                // edits, buttons, labels
+    bool enabled = true;
+    bool visible = true;
+    DlgColor face = 0;
+    DlgColor textColor = 0;
+};
+
+class MemoryControls : public CDlgControls {
+public:
+    // Every control of the layout table, item lists filled, nothing selected.
+    MemoryControls();
+
+    MemoryControl& at(int id) { return m_controls.at(id); }
+    const MemoryControl& at(int id) const { return m_controls.at(id); }
+    // The control with the keyboard focus (0: none yet), and the edit whose
+    // text was last selected whole (0: none since the last ClearMarks).
+    int focus = 0;
+    int selectedAll = 0;
+    int aboutBoxes = 0;      // About boxes shown
+    int endResult = 0;       // EndDialog's result; 0 while the window runs
+    void ClearMarks() { focus = selectedAll = 0; }
+
+    // Index of the item with exactly this text (case counts), -1 when none.
+    int IndexOf(int id, const std::string& text) const;
+    // Selects the item with exactly this text; false when there is none.
+    bool Select(int id, const std::string& text);
+
+    void ResetContent(int id) override;
+    int AddString(int id, const std::string& text) override;
+    int InsertString(int id, int index, const std::string& text) override;
+    int FindStringExact(int id, const std::string& text) const override;
+    int GetCount(int id) const override;
+    int GetCurSel(int id) const override;
+    void SetCurSel(int id, int index) override;
+    std::string GetLBText(int id, int index) const override;
+    std::string GetWindowText(int id) const override;
+    void SetWindowText(int id, const std::string& text) override;
+    void SelectAll(int id) override { selectedAll = id; }
+    void SetFocus(int id) override { focus = id; }
+    void EnableWindow(int id, bool enable) override { at(id).enabled = enable; }
+    void ShowWindow(int id, bool show) override { at(id).visible = show; }
+    void SetFaceColor(int id, DlgColor color) override { at(id).face = color; }
+    void SetTextColor(int id, DlgColor color) override { at(id).textColor = color; }
+    void ShowAboutBox() override { ++aboutBoxes; }
+    void EndDialog(int result) override { endResult = result; }
+
+private:
+    std::map<int, MemoryControl> m_controls;
+};
