@@ -78,13 +78,16 @@ void CKT5530Wnd::CreateControls()
             break;
         }
         case ControlKind::List: {
-            auto* list = new CComboBox(this);
+            // Made apart from the window and measured there: the closed list
+            // is as tall as the application font needs (the table gives the
+            // opened height), which is how the window has always looked.
+            auto* list = new CComboBox;
             const ItemTexts items = ItemListTexts(row.items);
             for (std::size_t i = 0; i < items.count; ++i)
                 list->addItem(QString::fromUtf8(items.texts[i]));
             list->setMaxVisibleItems(30);
-            // The table gives the opened height; the closed list is as tall as its font needs.
             place.setHeight(list->sizeHint().height());
+            list->setParent(this);
             control = list;
             break;
         }
