@@ -2,16 +2,13 @@
 
 #include <iterator>
 
+#include "protocol/gateway_facts.h"
 #include "window/control_ids.h"
 
 namespace {
 using K = ControlKind;
 using L = ItemList;
 
-constexpr const char* BAUD_ITEMS[] = {"600", "1200", "2400", "4800", "9600", "14400",
-                                      "19200", "38400", "56000", "57600", "115200"};
-constexpr const char* PARITY_ITEMS[] = {"None", "Odd", "Even"};
-constexpr const char* STOPBIT_ITEMS[] = {"1bit", "2bits"};
 constexpr const char* HART_ADDR_ITEMS[] = {"禁用", "0", "1", "2", "3", "4", "5", "6", "7", "8",
                                            "9", "10", "11", "12", "13", "14", "15"};
 constexpr const char* DATASEL_ITEMS[] = {"仅PV", "AO,PV,SV,TV,QV"};
@@ -107,9 +104,10 @@ const ControlRow DLG_CONTROLS[DLG_CONTROL_COUNT] = {
 ItemTexts ItemListTexts(ItemList list)
 {
     switch (list) {
-    case L::Baud: return {BAUD_ITEMS, std::size(BAUD_ITEMS)};
-    case L::Parity: return {PARITY_ITEMS, std::size(PARITY_ITEMS)};
-    case L::StopBits: return {STOPBIT_ITEMS, std::size(STOPBIT_ITEMS)};
+    // The port lists show the gateway's own names, in the order of their codes.
+    case L::Baud: return {BAUD_RATE_TEXTS, std::size(BAUD_RATE_TEXTS)};
+    case L::Parity: return {PARITY_NAMES, std::size(PARITY_NAMES)};
+    case L::StopBits: return {STOPBIT_NAMES, std::size(STOPBIT_NAMES)};
     case L::HartAddr: return {HART_ADDR_ITEMS, std::size(HART_ADDR_ITEMS)};
     case L::DataSel: return {DATASEL_ITEMS, std::size(DATASEL_ITEMS)};
     case L::Master: return {MASTER_ITEMS, std::size(MASTER_ITEMS)};
