@@ -226,7 +226,7 @@ std::string CKT5530Wnd::GetLBText(int id, int index) const
 
 // --- Texts ---
 
-std::string CKT5530Wnd::GetWindowText(int id) const
+std::string CKT5530Wnd::GetText(int id) const
 {
     QWidget* control = GetDlgItem(id);
     if (auto* list = qobject_cast<QComboBox*>(control))
@@ -240,7 +240,7 @@ std::string CKT5530Wnd::GetWindowText(int id) const
     return {};
 }
 
-void CKT5530Wnd::SetWindowText(int id, const std::string& text)
+void CKT5530Wnd::SetText(int id, const std::string& text)
 {
     QWidget* control = GetDlgItem(id);
     if (auto* edit = qobject_cast<QLineEdit*>(control))

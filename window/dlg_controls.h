@@ -8,7 +8,9 @@
 // Texts are UTF-8 in both directions; a front end converts at its edge.
 // Every function names its control by ID (window/control_ids.h); an ID the
 // window does not have, or a control of another kind, is a programming error
-// and a front end may ignore the call (returning -1, 0 or "").
+// and a front end may ignore the call (returning -1, 0 or ""). The names
+// follow the original platform's dialog API, except where <windows.h> would
+// turn them into macros (its GetWindowText/SetWindowText are GetText/SetText).
 #include <string>
 
 #include "window/dlg_colors.h"
@@ -43,9 +45,9 @@ public:
 
     // The text a control shows. For a list: the selected item's text, "" when
     // none is selected. For an edit: its whole content.
-    virtual std::string GetWindowText(int id) const = 0;
+    virtual std::string GetText(int id) const = 0;
     // Replaces the text of an edit, the caption of a button, or a label's text.
-    virtual void SetWindowText(int id, const std::string& text) = 0;
+    virtual void SetText(int id, const std::string& text) = 0;
 
     // --- Edits ---
 

@@ -32,12 +32,12 @@ bool Exchange(CDlgControls& ui, const FormBinding& row, BOOL save, int& value)
     if (!save) {
         // Rewriting an unchanged text would move the caret for nothing.
         const std::string text = std::to_string(value);
-        if (ui.GetWindowText(row.id) != text)
-            ui.SetWindowText(row.id, text);
+        if (ui.GetText(row.id) != text)
+            ui.SetText(row.id, text);
         return true;
     }
     std::int32_t read = 0;
-    if (!ReadEditInt(ui.GetWindowText(row.id), read))
+    if (!ReadEditInt(ui.GetText(row.id), read))
         return Fail(ui, row.id, "请输入一个整数。");
     value = read;
     return true;

@@ -17,7 +17,7 @@ void CKT5530Dlg::OnBnClickedOpenPort()
 {
     if (m_serial.m_bOpen) {
         ClosePort(m_serial);
-        m_ui.SetWindowText(IDC_OPEN_PORT, "打开端口");
+        m_ui.SetText(IDC_OPEN_PORT, "打开端口");
         m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE);
         EnablePcPortLists(m_ui, true);
         m_ui.ResetContent(IDC_WORK_MODE);
@@ -40,7 +40,7 @@ void CKT5530Dlg::OnBnClickedOpenPort()
     }
 
     CWaitCursor wait;
-    const std::string baudText = m_ui.GetWindowText(IDC_PC_BAUD);
+    const std::string baudText = m_ui.GetText(IDC_PC_BAUD);
     if (Utf16Length(baudText) < 3) {
         AppMessageBox("请设置正确的PC串口波特率！");
         return;
@@ -52,7 +52,7 @@ void CKT5530Dlg::OnBnClickedOpenPort()
     }
     m_ui.ResetContent(IDC_WORK_MODE);
     if (OpenPort(m_serial, m_strPortName, static_cast<DWORD>(baud), m_form.m_nPcParity, m_form.m_nPcStopBits)) {
-        m_ui.SetWindowText(IDC_OPEN_PORT, "关闭端口");
+        m_ui.SetText(IDC_OPEN_PORT, "关闭端口");
         m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE_OPEN);
         EnablePcPortLists(m_ui, false);
         SavePortSettings();

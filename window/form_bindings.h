@@ -3,6 +3,8 @@
 // each control of the form its ID, the form value it mirrors, how the
 // exchange pass moves it and the range it must lie in. The rows are in the
 // order the pass takes them; the settings view looks its controls up here.
+#include <iterator>
+
 #include "window/control_ids.h"
 #include "window/dlg_form.h"
 
@@ -72,13 +74,13 @@ inline constexpr FormBinding FORM_BINDINGS[] = {
 #undef KT_EDIT
 };
 
-// The row of control id, or nullptr when the control is not part of the form.
-constexpr const FormBinding* FindFormBinding(int id)
+// Index of the row of control id, -1 when the control is not part of the form.
+constexpr int FindFormBinding(int id)
 {
-    for (const FormBinding& row : FORM_BINDINGS)
-        if (row.id == id)
-            return &row;
-    return nullptr;
+    for (int i = 0; i < static_cast<int>(std::size(FORM_BINDINGS)); ++i)
+        if (FORM_BINDINGS[i].id == id)
+            return i;
+    return -1;
 }
 
 // The largest checkStep in the table.

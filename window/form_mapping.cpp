@@ -34,8 +34,8 @@ void FillList(CDlgControls& ui, int id, const char* const (&items)[N])
 DeviceParams FormToBlock(const DlgForm& form, const CDlgControls& ui)
 {
     DeviceParams block;
-    block.rs485Baud = static_cast<std::uint32_t>(LeadingIntOrZero(ui.GetWindowText(IDC_RS485_BAUD)));
-    block.rs232Baud = static_cast<std::uint32_t>(LeadingIntOrZero(ui.GetWindowText(IDC_RS232_BAUD)));
+    block.rs485Baud = static_cast<std::uint32_t>(LeadingIntOrZero(ui.GetText(IDC_RS485_BAUD)));
+    block.rs232Baud = static_cast<std::uint32_t>(LeadingIntOrZero(ui.GetText(IDC_RS232_BAUD)));
     block.rs485Parity = Low8(form.m_nRs485Parity);
     block.rs485StopBits = Low8(form.m_nRs485StopBits + 1);
     block.rs485Addr = Low8(form.m_nRs485Addr);

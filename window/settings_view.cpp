@@ -79,8 +79,8 @@ static_assert(RowsInSettingsOrder(), "one row per setting, in the order of the s
 constexpr bool ControlsAreFormRows()
 {
     for (const SettingControl& row : SETTING_CONTROLS) {
-        const FormBinding* binding = FindFormBinding(row.controlId);
-        if (!binding || (row.capture == CaptureWay::FormNumber && binding->kind != ExchangeKind::EditInt))
+        const int binding = FindFormBinding(row.controlId);
+        if (binding < 0 || (row.capture == CaptureWay::FormNumber && FORM_BINDINGS[binding].kind != ExchangeKind::EditInt))
             return false;
     }
     return true;
@@ -122,7 +122,7 @@ void ShowSettings(CDlgControls& ui, const IniValues& values)
         const int id = row.controlId;
         const std::int32_t n = LeadingIntOrZero(stored);
         switch (row.show) {
-        case ShowWay::EditText: ui.SetWindowText(id, stored); break;
+        case ShowWay::EditText: ui.SetText(id, stored); break;
         case ShowWay::ByText: {
             const int found = ui.FindStringExact(id, stored);
             ui.SetCurSel(id, found >= 0 ? found : row.fallback);
@@ -139,7 +139,7 @@ void CapturePortSettings(const CDlgControls& ui, IniValues& values)
 {
     for (int i = 0; i < PORT_SETTINGS_END; ++i) {
         const SettingControl& row = SETTING_CONTROLS[i];
-        SetIniValue(values[row.setting], FitSettingText(ui.GetWindowText(row.controlId)));
+        SetIniValue(values[row.setting], FitSettingText(ui.GetText(row.controlId)));
     }
 }
 
@@ -150,11 +150,11 @@ void CaptureDeviceSettings(const CDlgControls& ui, const DlgForm& form, IniValue
         const int id = row.controlId;
         std::string text;
         switch (row.capture) {
-        case CaptureWay::Text: text = ui.GetWindowText(id); break;
+        case CaptureWay::Text: text = ui.GetText(id); break;
         case CaptureWay::FormNumber: {
             // The binding gives a changeable value; a copy keeps the form as it is.
             DlgForm copy = form;
-            text = std::to_string(*FindFormBinding(id)->value(copy));
+            text = std::to_string(*FORM_BINDINGS[FindFormBinding(id)].value(copy));
             break;
         }
         case CaptureWay::SelectedIndex: text = std::to_string(ui.GetCurSel(id)); break;

@@ -36,7 +36,7 @@ TEST(QtWindow, ListsThroughTheControlInterface)
     ASSERT_EQ(ui.GetCount(IDC_WORK_MODE), 0);
     EXPECT_EQ(ui.AddString(IDC_WORK_MODE, "HART TO MODBUS"), 0);
     EXPECT_EQ(ui.GetCurSel(IDC_WORK_MODE), -1) << "adding to an empty list selects nothing";
-    EXPECT_EQ(ui.GetWindowText(IDC_WORK_MODE), "");
+    EXPECT_EQ(ui.GetText(IDC_WORK_MODE), "");
     EXPECT_EQ(ui.AddString(IDC_WORK_MODE, "透传模式"), 1);
     ui.SetCurSel(IDC_WORK_MODE, 1);
     EXPECT_EQ(list.currentText().toStdString(), "透传模式");
@@ -60,18 +60,18 @@ TEST(QtWindow, EditsButtonsAndLabelsThroughTheControlInterface)
     CKT5530Wnd& dlg = h.Start(nullptr);
     CDlgControls& ui = dlg;
 
-    ui.SetWindowText(IDC_DEVICE_ADDR, "十二 12");
+    ui.SetText(IDC_DEVICE_ADDR, "十二 12");
     EXPECT_EQ(h.Edit(IDC_DEVICE_ADDR).text().toStdString(), "十二 12");
-    EXPECT_EQ(ui.GetWindowText(IDC_DEVICE_ADDR), "十二 12");
+    EXPECT_EQ(ui.GetText(IDC_DEVICE_ADDR), "十二 12");
     ui.SetFocus(IDC_DEVICE_ADDR);
     ui.SelectAll(IDC_DEVICE_ADDR);
     EXPECT_EQ(dlg.focusWidget(), &h.Edit(IDC_DEVICE_ADDR));
     EXPECT_EQ(h.Edit(IDC_DEVICE_ADDR).selectedText(), h.Edit(IDC_DEVICE_ADDR).text());
 
     auto& open = static_cast<CMFCButton&>(Button(dlg, IDC_OPEN_PORT));
-    ui.SetWindowText(IDC_OPEN_PORT, "关闭端口");
+    ui.SetText(IDC_OPEN_PORT, "关闭端口");
     EXPECT_EQ(open.text().toStdString(), "关闭端口");
-    EXPECT_EQ(ui.GetWindowText(IDC_OPEN_PORT), "关闭端口");
+    EXPECT_EQ(ui.GetText(IDC_OPEN_PORT), "关闭端口");
     ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE_OPEN);
     EXPECT_EQ(open.GetFaceColor(), CLR_BUTTON_FACE_OPEN);
     ui.SetTextColor(IDC_OPEN_PORT, CLR_RED);
@@ -79,7 +79,7 @@ TEST(QtWindow, EditsButtonsAndLabelsThroughTheControlInterface)
 
     auto* label = qobject_cast<CTransparentStatic*>(dlg.GetDlgItem(1011));
     ASSERT_NE(label, nullptr);
-    ui.SetWindowText(1011, "端口");
+    ui.SetText(1011, "端口");
     EXPECT_EQ(label->text().toStdString(), "端口");
     ui.SetTextColor(1011, CLR_BLUE);
     EXPECT_EQ(label->m_crText, CLR_BLUE);

@@ -24,7 +24,7 @@ struct ExchangeFixture {
     ExchangeFixture()
     {
         ExchangeForm(ui, form, false);
-        ui.SetWindowText(IDC_HART_INTERVAL, "25");
+        ui.SetText(IDC_HART_INTERVAL, "25");
     }
     bool Save()
     {
@@ -76,7 +76,7 @@ TEST(Exchange, ReadingTheDeviceAddress)
     };
     for (const Case& c : cases) {
         ExchangeFixture f;
-        f.ui.SetWindowText(IDC_DEVICE_ADDR, c.text);
+        f.ui.SetText(IDC_DEVICE_ADDR, c.text);
         EXPECT_EQ(f.Save(), c.message.empty()) << '"' << c.text << '"';
         EXPECT_EQ(f.form.m_nDeviceAddr, c.value) << '"' << c.text << '"';
         EXPECT_EQ(f.Texts(), One(c.message)) << '"' << c.text << '"';
@@ -104,7 +104,7 @@ TEST(Exchange, BoundsOfTheOtherEdits)
     };
     for (const Case& c : cases) {
         ExchangeFixture f;
-        f.ui.SetWindowText(c.id, c.text);
+        f.ui.SetText(c.id, c.text);
         f.Save();
         EXPECT_EQ(f.Texts(), One(c.message)) << c.id << " " << c.text;
         if (!c.message.empty()) {
@@ -118,9 +118,9 @@ TEST(Exchange, AllTextsAreReadBeforeTheLastThreeRangeChecks)
 {
     // An unreadable RS232 address is reported before the RS485 address is even read.
     ExchangeFixture f;
-    f.ui.SetWindowText(IDC_DEVICE_ADDR, "9");
-    f.ui.SetWindowText(IDC_RS232_ADDR, "x");
-    f.ui.SetWindowText(IDC_RS485_ADDR, "999");
+    f.ui.SetText(IDC_DEVICE_ADDR, "9");
+    f.ui.SetText(IDC_RS232_ADDR, "x");
+    f.ui.SetText(IDC_RS485_ADDR, "999");
     EXPECT_FALSE(f.Save());
     EXPECT_EQ(f.Texts(), One(INTEGER_MESSAGE));
     EXPECT_EQ(f.ui.focus, IDC_RS232_ADDR);
@@ -129,9 +129,9 @@ TEST(Exchange, AllTextsAreReadBeforeTheLastThreeRangeChecks)
 
     // Both MODBUS addresses out of range: one message, on RS485 first.
     ExchangeFixture g;
-    g.ui.SetWindowText(IDC_RS232_ADDR, "300");
-    g.ui.SetWindowText(IDC_RS485_ADDR, "300");
-    g.ui.SetWindowText(IDC_HART_INTERVAL, "77");
+    g.ui.SetText(IDC_RS232_ADDR, "300");
+    g.ui.SetText(IDC_RS485_ADDR, "300");
+    g.ui.SetText(IDC_HART_INTERVAL, "77");
     EXPECT_FALSE(g.Save());
     EXPECT_EQ(g.Texts(), One(MODBUS_RANGE));
     EXPECT_EQ(g.ui.focus, IDC_RS485_ADDR);
@@ -140,11 +140,11 @@ TEST(Exchange, AllTextsAreReadBeforeTheLastThreeRangeChecks)
     EXPECT_EQ(g.form.m_nHartInterval, 77);
 
     // Then the RS232 address, then the interval.
-    g.ui.SetWindowText(IDC_RS485_ADDR, "5");
-    g.ui.SetWindowText(IDC_HART_INTERVAL, "256");
+    g.ui.SetText(IDC_RS485_ADDR, "5");
+    g.ui.SetText(IDC_HART_INTERVAL, "256");
     EXPECT_FALSE(g.Save());
     EXPECT_EQ(g.ui.focus, IDC_RS232_ADDR);
-    g.ui.SetWindowText(IDC_RS232_ADDR, "5");
+    g.ui.SetText(IDC_RS232_ADDR, "5");
     EXPECT_FALSE(g.Save());
     EXPECT_EQ(g.Texts(), One(INTERVAL_RANGE));
     EXPECT_EQ(g.ui.focus, IDC_HART_INTERVAL);
@@ -155,7 +155,7 @@ TEST(Exchange, ListsAreTakenBeforeTheEditsAndOutOfRangeIndexesShowNothing)
     ExchangeFixture f;
     f.ui.SetCurSel(IDC_FLOAT_FORMAT, 2);
     f.ui.SetCurSel(IDC_PC_STOPBITS, -1);
-    f.ui.SetWindowText(IDC_DEVICE_ADDR, "oops");
+    f.ui.SetText(IDC_DEVICE_ADDR, "oops");
     EXPECT_FALSE(f.Save());
     EXPECT_EQ(f.form.m_nFloatFormat, 2);
     EXPECT_EQ(f.form.m_nPcStopBits, -1);
@@ -167,8 +167,8 @@ TEST(Exchange, ListsAreTakenBeforeTheEditsAndOutOfRangeIndexesShowNothing)
     ExchangeForm(f.ui, f.form, false);
     EXPECT_EQ(f.ui.GetCurSel(IDC_HART_ADDR1), -1);
     EXPECT_EQ(f.ui.GetCurSel(IDC_PREAMBLES), -1);
-    EXPECT_EQ(f.ui.GetWindowText(IDC_DEVICE_ADDR), "-5");
-    f.ui.SetWindowText(IDC_DEVICE_ADDR, "3");
+    EXPECT_EQ(f.ui.GetText(IDC_DEVICE_ADDR), "-5");
+    f.ui.SetText(IDC_DEVICE_ADDR, "3");
     EXPECT_TRUE(f.Save());
     EXPECT_EQ(f.form.m_nHartAddr[0], -1);
 }
@@ -201,7 +201,7 @@ TEST(Exchange, TowardTheControlsEveryBoundListAndEditShowsItsValue)
         {IDC_RS232_ADDR, "12"}, {IDC_RS485_ADDR, "13"}, {IDC_HART_INTERVAL, "255"},
     };
     for (const auto& [id, text] : shown)
-        EXPECT_EQ(f.ui.GetWindowText(id), text) << "control " << id;
+        EXPECT_EQ(f.ui.GetText(id), text) << "control " << id;
     // The lists without a form value are left alone.
     EXPECT_EQ(f.ui.GetCurSel(IDC_PC_BAUD), -1);
     EXPECT_EQ(f.ui.GetCurSel(IDC_PORT), -1);

@@ -80,11 +80,11 @@ TEST(FormMapping, BlockShownInTheFormAndBuiltBack)
         {IDC_HART_ERROR, "设定浮点数为NaN"}, {IDC_WORK_MODE, "RS232 TO HART MODEM"},
     };
     for (const Shown& s : shown)
-        EXPECT_EQ(f.ui.GetWindowText(s.id), s.text) << "control " << s.id;
+        EXPECT_EQ(f.ui.GetText(s.id), s.text) << "control " << s.id;
     EXPECT_EQ(f.ui.GetCount(IDC_RS485_BAUD), baudItems) << "a listed rate inserts nothing";
     EXPECT_EQ(f.ui.GetCount(IDC_WORK_MODE), 4);
     // Values the block does not carry are shown again as they stand.
-    EXPECT_EQ(f.ui.GetWindowText(IDC_DEVICE_ADDR), "1");
+    EXPECT_EQ(f.ui.GetText(IDC_DEVICE_ADDR), "1");
 
     const DeviceParams built = f.Build();
     EXPECT_TRUE(built == ShowableBlock());
@@ -106,8 +106,8 @@ TEST(FormMapping, ValuesOutsideTheListsAndTheirEncoding)
     f.Show(p);
 
     EXPECT_EQ(f.ui.GetLBText(IDC_RS232_BAUD, 0), "300") << "unknown rate goes on top";
-    EXPECT_EQ(f.ui.GetWindowText(IDC_RS232_BAUD), "300");
-    EXPECT_EQ(f.ui.GetWindowText(IDC_RS485_BAUD), "-2147483648");
+    EXPECT_EQ(f.ui.GetText(IDC_RS232_BAUD), "300");
+    EXPECT_EQ(f.ui.GetText(IDC_RS485_BAUD), "-2147483648");
     for (int id : {IDC_RS485_STOPBITS, IDC_RS232_PARITY, IDC_PREAMBLES, 1013, IDC_FLOAT_FORMAT, IDC_WORK_MODE})
         EXPECT_EQ(f.ui.GetCurSel(id), -1) << "control " << id;
 
@@ -159,7 +159,7 @@ TEST(FormMapping, WorkModeListFollowsWhatTheGatewayOffers)
         p.workMode = c.workMode;
         f.Show(p);
         EXPECT_EQ(f.ui.at(IDC_WORK_MODE).items, c.items) << int(c.extendedModes) << "/" << int(c.workMode);
-        EXPECT_EQ(f.ui.GetWindowText(IDC_WORK_MODE), c.shown) << int(c.extendedModes) << "/" << int(c.workMode);
+        EXPECT_EQ(f.ui.GetText(IDC_WORK_MODE), c.shown) << int(c.extendedModes) << "/" << int(c.workMode);
         const DeviceParams built = f.Build();
         EXPECT_EQ(built.workMode, c.written) << int(c.extendedModes) << "/" << int(c.workMode);
         EXPECT_EQ(built.extendedModes, c.extendedModes);

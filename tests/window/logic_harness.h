@@ -17,6 +17,7 @@ struct LogicHarness {
     MessageRecorder messages;
     MemoryControls ui;
     std::unique_ptr<CKT5530Dlg> dlg;
+    BOOL initResult = FALSE;  // what OnInitDialog returned
 
     std::string iniPath() const { return dir.file("KT_5530.ini"); }
 
@@ -27,7 +28,7 @@ struct LogicHarness {
         if (iniText)
             WriteWholeFile(iniPath(), iniText);
         dlg = std::make_unique<CKT5530Dlg>(ui, iniPath(), [ports] { return ports; });
-        dlg->OnInitDialog();
+        initResult = dlg->OnInitDialog();
         return *dlg;
     }
 
@@ -39,8 +40,8 @@ struct LogicHarness {
     }
 
     // What a control shows: a list's selected item ("" when none), an edit's text.
-    std::string Shown(int id) const { return ui.GetWindowText(id); }
-    void SetEdit(int id, const std::string& text) { ui.SetWindowText(id, text); }
+    std::string Shown(int id) const { return ui.GetText(id); }
+    void SetEdit(int id, const std::string& text) { ui.SetText(id, text); }
     bool Select(int id, const std::string& text) { return ui.Select(id, text); }
 };
 

@@ -91,7 +91,7 @@ std::string MemoryControls::GetLBText(int id, int index) const
     return index >= 0 && index < static_cast<int>(list.items.size()) ? list.items[index] : std::string();
 }
 
-std::string MemoryControls::GetWindowText(int id) const
+std::string MemoryControls::GetText(int id) const
 {
     const MemoryControl& control = at(id);
     if (control.kind == ControlKind::List)
@@ -99,4 +99,4 @@ std::string MemoryControls::GetWindowText(int id) const
     return control.text;
 }
 
-void MemoryControls::SetWindowText(int id, const std::string& text) { at(id).text = text; }
+void MemoryControls::SetText(int id, const std::string& text) { at(id).text = text; }

@@ -151,9 +151,9 @@ TEST(Startup, RejectedStoredNumberIsReportedOnceAndTheWindowStillOpens)
     };
     for (const Case& c : cases) {
         LogicHarness h;
-        CKT5530Dlg& dlg = h.Start((c.line + "\n").c_str());
+        h.Start((c.line + "\n").c_str());
         EXPECT_EQ(h.messages.texts(), std::vector<std::string>{c.message}) << c.line;
-        EXPECT_EQ(dlg.OnInitDialog(), TRUE);
+        EXPECT_EQ(h.initResult, TRUE) << "the window opens anyway";
         // The edit keeps what was stored (a long text cut to the buffer).
         const std::string stored = c.line.substr(c.line.find('=') + 1);
         EXPECT_EQ(h.Shown(c.id), stored.substr(0, h.Shown(c.id).size())) << c.line;
