@@ -28,8 +28,9 @@ TEST(DecimalText, OnlyCWhiteSpaceIsSkippedBeforeTheNumber)
     for (const Case& c : cases) {
         std::int32_t value = 12345;
         EXPECT_EQ(ParseLeadingInt(c.text, value), c.read) << c.text;
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
         EXPECT_EQ(LeadingIntOrZero(c.text), c.value) << c.text;
     }
 }
