@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build, a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded run of the fuzz targets.
+# UndefinedBehaviorSanitizer, a build without the window, and a bounded run of
+# the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -21,10 +22,12 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee "$logs/asan.log"
 
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzz =="
-  scripts/fuzz.sh
-fi
+echo "== build without the window (no Qt) =="
+cmake -S . -B build-nogui -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKT_BUILD_GUI=OFF -DKT_BUILD_TESTS=OFF >/dev/null
+cmake --build build-nogui -j"$jobs"
+
+echo "== fuzz =="
+scripts/fuzz.sh
 
 # One closing line over both test runs (ctest prints "... N tests failed out of M").
 total=0 failed=0
