@@ -5,12 +5,17 @@
 #include <memory>
 
 #include "platform/quit_signals.h"
+#include "platform/std_descriptors.h"
 #include "qt/app_icon.h"
 #include "qt/kt5530_wnd.h"
 #include "qt/qt_platform.h"
 
 int main(int argc, char* argv[])
 {
+    // Before the quit signals' pipe or anything else takes a descriptor: a
+    // closed 0..2 must not be handed out.
+    if (!EnsureStdDescriptorsOpen())
+        return 1;
     // Caught from the start, so a signal never ends the program unsaved.
     const int quitFd = InstallQuitSignals();
     QApplication app(argc, argv);

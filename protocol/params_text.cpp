@@ -19,9 +19,31 @@ std::uint64_t FieldMax(int field)
     return (std::uint64_t{1} << (8 * PARAMS_TEXT_FIELDS[field].width)) - 1;
 }
 
+// A refused line may be anything, a whole file on one line included: quote
+// only its start, cut before a character, never inside one.
+constexpr std::size_t QUOTE_MAX_CHARS = 80;
+
+std::string Quoted(const std::string& text)
+{
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < text.size(); ++chars) {
+        if (chars == QUOTE_MAX_CHARS)
+            return "\"" + text.substr(0, at) + "…\"";
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        // Bytes the lead byte announces; a stray continuation byte counts alone.
+        const std::size_t width = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        ++at;
+        for (std::size_t k = 1; k < width && at < text.size() &&
+                                (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+             ++k)
+            ++at;
+    }
+    return "\"" + text + "\"";
+}
+
 std::string Refusal(int line, const std::string& reason, const std::string& text)
 {
-    return "line " + std::to_string(line) + ": " + reason + ": \"" + text + "\"";
+    return "line " + std::to_string(line) + ": " + reason + ": " + Quoted(text);
 }
 }  // namespace
 
@@ -112,7 +134,7 @@ bool ParseDeviceParamsText(const std::string& text, std::vector<ParamsTextSettin
         int field = FindParamsTextField(name);
         if (field < 0) {
             settings.clear();
-            error = Refusal(lineNo, "unknown field \"" + name + "\"", raw);
+            error = Refusal(lineNo, "unknown field " + Quoted(name), raw);
             return false;
         }
         if (seenOnLine[field] != 0) {
@@ -126,7 +148,7 @@ bool ParseDeviceParamsText(const std::string& text, std::vector<ParamsTextSettin
         std::uint64_t value = 0;
         if (!ParseDecimalDigits(valueText, value)) {
             settings.clear();
-            error = Refusal(lineNo, "\"" + valueText + "\" is not a decimal number", raw);
+            error = Refusal(lineNo, Quoted(valueText) + " is not a decimal number", raw);
             return false;
         }
         if (value > FieldMax(field)) {

@@ -58,7 +58,8 @@ std::string FormatDeviceParamsText(const DeviceParams& block);
 // skipped; blanks around names and values are allowed. Refuses an unknown
 // name, a field given twice, a value that is not a decimal number or does not
 // fit the field, and a line without '='. On refusal returns false with error
-// naming the line number and the line; settings is then left empty.
+// naming the line number and quoting the line (its first 80 characters and
+// "…" when it is longer); settings is then left empty.
 bool ParseDeviceParamsText(const std::string& text, std::vector<ParamsTextSetting>& settings,
                            std::string& error);
 

@@ -119,3 +119,41 @@ TEST(ParamsText, RefusalsNameTheLineAndApplyNothing)
         EXPECT_TRUE(block == DecodeDeviceParams(EXAMPLE_BLOCK)) << c.text;
     }
 }
+
+// A refused line may be a whole file on one line: only its first 80
+// characters are quoted, cut before a character and never inside one.
+TEST(ParamsText, RefusedLinesAreQuotedAtMost80Characters)
+{
+    const std::string a80(80, 'a');
+    std::string han80;  // 80 three-byte characters
+    for (int i = 0; i < 80; ++i)
+        han80 += "参";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"80 characters are quoted whole", a80 + "\n", "line 1: expected field=value: \"" + a80 + "\""},
+        {"81 lose the last", a80 + "b\n", "line 1: expected field=value: \"" + a80 + "…\""},
+        {"a huge line", std::string(5000000, 'a') + "\n",
+         "line 1: expected field=value: \"" + a80 + "…\""},
+        {"three-byte characters count as one", han80 + "参\n",
+         "line 1: expected field=value: \"" + han80 + "…\""},
+        {"a cut never splits a character", std::string(79, 'a') + "参参\n",
+         "line 1: expected field=value: \"" + std::string(79, 'a') + "参…\""},
+        {"stray continuation bytes count alone", std::string(100, '\x80') + "\n",
+         "line 1: expected field=value: \"" + std::string(80, '\x80') + "…\""},
+        {"a long unknown name", std::string(100, 'n') + "=1\n",
+         "line 1: unknown field \"" + std::string(80, 'n') + "…\": \"" + std::string(80, 'n') + "…\""},
+        {"a long value", "rs485Addr=" + std::string(100, 'x') + "\n",
+         "line 1: \"" + std::string(80, 'x') + "…\" is not a decimal number: \"rs485Addr=" +
+             std::string(70, 'x') + "…\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<ParamsTextSetting> settings;
+        std::string error;
+        EXPECT_FALSE(ParseDeviceParamsText(c.text, settings, error)) << c.what;
+        EXPECT_EQ(error, c.message) << c.what;
+    }
+}

@@ -70,6 +70,16 @@ int WaitFor(pid_t pid, int limitMs)
 
 SimProcess::SimProcess(const std::vector<std::string>& args, int timeoutMs)
 {
+    Start(args, false, timeoutMs);
+}
+
+SimProcess::SimProcess(const std::vector<std::string>& args, ClosedStderr, int timeoutMs)
+{
+    Start(args, true, timeoutMs);
+}
+
+void SimProcess::Start(const std::vector<std::string>& args, bool closeStderr, int timeoutMs)
+{
     m_stderrFile = TempFileName("sim-stderr");
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -77,8 +87,12 @@ SimProcess::SimProcess(const std::vector<std::string>& args, int timeoutMs)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_stderrFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (closeStderr) {
+        posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_stderrFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     std::string program = KT_SIM_PATH;
     std::vector<char*> argv = Argv(program, args);
     if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
@@ -142,6 +156,21 @@ bool ReadSimBlockFile(const std::string& path, DeviceParams& block)
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& stdinText)
 {
+    ProgramIo io;
+    io.stdinText = stdinText;
+    return RunProgram(program, args, io);
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProgramIo& io)
+{
+    const std::string& stdinText = io.stdinText;
+    auto closed = [&io](int fd) {
+        for (int c : io.closed)
+            if (c == fd)
+                return true;
+        return false;
+    };
     ProgramResult result;
     std::string outFile = TempFileName("out");
     std::string errFile = TempFileName("err");
@@ -150,9 +179,20 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_TRUNC, 0);
+    if (closed(STDIN_FILENO))
+        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    if (closed(STDOUT_FILENO))
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                         io.stdoutPath.empty() ? outFile.c_str() : io.stdoutPath.c_str(),
+                                         O_WRONLY | O_TRUNC, 0);
+    if (closed(STDERR_FILENO))
+        posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_TRUNC, 0);
     std::vector<char*> argv = Argv(program, args);
     pid_t pid = -1;
     int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);

@@ -14,6 +14,10 @@ public:
     // the first line of its standard output: the path of its port. Its
     // standard error goes to a file, see stderrText().
     explicit SimProcess(const std::vector<std::string>& args, int timeoutMs = 20000);
+    // The same with the simulator's standard error closed (its log then goes
+    // nowhere; stderrText() stays empty).
+    struct ClosedStderr {};
+    SimProcess(const std::vector<std::string>& args, ClosedStderr, int timeoutMs = 20000);
     // Stops it (SIGTERM, then waits).
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
@@ -32,6 +36,8 @@ public:
     int Stop();
 
 private:
+    void Start(const std::vector<std::string>& args, bool closeStderr, int timeoutMs);
+
     pid_t m_pid = -1;
     int m_status = -1;
     std::string m_path;
@@ -47,7 +53,16 @@ struct ProgramResult {
     std::string err;
 };
 
+// How RunProgram sets up the program's standard descriptors.
+struct ProgramIo {
+    std::string stdinText;     // fed to standard input through a pipe
+    std::vector<int> closed;   // of 0, 1, 2: left closed in the program
+    std::string stdoutPath;    // when given, standard output is this file (/dev/full)
+};
+
 // Runs program with args, feeding stdinText to its standard input, and waits
 // for it to end. A program still running after a minute is killed.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& stdinText = {});
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const ProgramIo& io);

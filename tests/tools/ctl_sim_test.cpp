@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/params_text.h"
+#include "protocol/params_text_file.h"
 #include "protocol/write_checks.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
@@ -415,7 +416,8 @@ TEST(Ctl, UsageErrors)
     ProgramResult missing =
         RunProgram(KT_CTL_PATH, {"--port", "ttyS0", "write", dir.file("absent.txt")});
     EXPECT_EQ(missing.exitStatus, 2);
-    EXPECT_EQ(missing.err, "kt5530ctl: " + dir.file("absent.txt") + " cannot be read\n");
+    EXPECT_EQ(missing.err,
+              "kt5530ctl: " + dir.file("absent.txt") + " cannot be read: No such file or directory\n");
 
     ProgramResult help = RunProgram(KT_CTL_PATH, {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
@@ -430,4 +432,122 @@ TEST(Ctl, PortsListsOnlyPortsOfTheSystem)
     ProgramResult r = RunProgram(KT_CTL_PATH, {"ports"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.out.find("ttyKTtest0"), std::string::npos) << r.out;
+}
+
+// Anything that is not a readable file is refused before the port is opened:
+// nothing reaches the gateway, nothing is printed as a success.
+TEST(Ctl, UnreadableInputIsRefusedBeforeThePortIsOpened)
+{
+    struct Case {
+        const char* what;
+        std::string file;  // "-": standard input, closed
+        std::string err;
+    };
+    CtlWithSim s;
+    ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+    const std::string before = s.BlockText();
+    const Case cases[] = {
+        {"a folder", s.dir.path(), s.dir.path() + " cannot be read: Is a directory"},
+        {"closed standard input", "-", "standard input cannot be read: Bad file descriptor"},
+        {"a read error after the open", "/proc/self/mem", "/proc/self/mem cannot be read: Input/output error"},
+        {"a missing file", s.dir.file("absent.txt"),
+         s.dir.file("absent.txt") + " cannot be read: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        ProgramIo io;
+        if (c.file == "-")
+            io.closed = {0};
+        ProgramResult r = RunProgram(KT_CTL_PATH, {"--port", s.sim->path(), "write", c.file}, io);
+        EXPECT_EQ(r.exitStatus, 2) << c.what;
+        EXPECT_EQ(r.err, "kt5530ctl: " + c.err + "\n") << c.what;
+        EXPECT_EQ(r.out, "") << c.what;
+    }
+    s.sim->Stop();
+    EXPECT_EQ(s.Frames(), 0);
+    EXPECT_EQ(s.BlockText(), before);
+}
+
+// A block text is a few hundred bytes; a file past 1 MiB is refused unread,
+// one of exactly 1 MiB still goes through.
+TEST(Ctl, InputLargerThanOneMebibyteIsRefused)
+{
+    // 1024 lines of 1024 bytes: comments, then the one setting padded with blanks.
+    std::string text;
+    for (int i = 0; i < 1023; ++i)
+        text += "#" + std::string(1022, 'x') + "\n";
+    text += "rs485Addr=9" + std::string(1024 - 12, ' ') + "\n";
+    ASSERT_EQ(text.size(), PARAMS_TEXT_FILE_MAX);
+    struct Case {
+        std::string text;
+        int exitStatus;
+        std::string err;
+        int frames;
+    };
+    const Case cases[] = {
+        {text, 0, "", 2},
+        {text + "\n", 1, "kt5530ctl: standard input: larger than 1 MiB, not a block text\n", 0},
+        {std::string(100 * 1024 * 1024, 'a'), 1,
+         "kt5530ctl: standard input: larger than 1 MiB, not a block text\n", 0},
+    };
+    for (const Case& c : cases) {
+        CtlWithSim s;
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        ProgramResult r = s.Ctl({"write", "-"}, c.text);
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << c.text.size();
+        EXPECT_EQ(r.err, c.err) << c.text.size();
+        s.sim->Stop();
+        EXPECT_EQ(s.Frames(), c.frames) << c.text.size();
+    }
+}
+
+// Output that cannot be written (a full disk, a closed standard output) is
+// a failure with a message, not a success.
+TEST(Ctl, OutputThatCannotBeWrittenFails)
+{
+    struct Case {
+        std::vector<std::string> args;  // after --port
+        bool closedOutput;              // else /dev/full
+        std::string err;
+    };
+    const std::string full = "kt5530ctl: standard output cannot be written: No space left on device\n";
+    const Case cases[] = {
+        {{"read"}, false, full},
+        {{"write", "-"}, false, full},
+        {{"--help"}, false, full},
+        {{"--version"}, false, full},
+        {{"read"}, true, "kt5530ctl: standard output cannot be written: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        CtlWithSim s;
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        std::vector<std::string> args = {"--port", s.sim->path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProgramIo io;
+        io.stdinText = "rs485Addr=9\n";
+        if (c.closedOutput)
+            io.closed = {1};
+        else
+            io.stdoutPath = "/dev/full";
+        ProgramResult r = RunProgram(KT_CTL_PATH, args, io);
+        EXPECT_EQ(r.exitStatus, 1) << c.args[0];
+        EXPECT_EQ(r.err, c.err) << c.args[0];
+    }
+}
+
+TEST(Tools, PrintTheirVersion)
+{
+    struct Case {
+        std::string program;
+        std::string out;
+    };
+    const Case cases[] = {
+        {KT_CTL_PATH, std::string("kt5530ctl ") + KT5530_VERSION + "\n"},
+        {KT_SIM_PATH, std::string("kt5530-sim ") + KT5530_VERSION + "\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = RunProgram(c.program, {"--version"});
+        EXPECT_EQ(r.exitStatus, 0) << c.program;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
 }

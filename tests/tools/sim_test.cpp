@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -16,6 +17,7 @@
 #include "link/crc16.h"
 #include "protocol/frames.h"
 #include "protocol/params_text.h"
+#include "protocol/params_text_file.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
 
@@ -249,6 +251,63 @@ TEST(Sim, RefusesABlockFileThatDoesNotParse)
     EXPECT_EQ(sim.stderrText(),
               "kt5530-sim: " + dir.file("block.txt") + ": line 2: expected field=value: \"rs485Addr 4\"\n");
     EXPECT_EQ(ReadWholeFile(dir.file("block.txt")), "rs485Addr=3\nrs485Addr 4\n");
+}
+
+TEST(Sim, RefusesABlockFileThatCannotBeRead)
+{
+    TempDir dir;
+    const std::string folder = dir.file("blocks");
+    std::filesystem::create_directory(folder);
+    const std::string large = dir.file("large.txt");
+    WriteWholeFile(large, std::string(PARAMS_TEXT_FILE_MAX + 1, '#'));
+    struct Case {
+        std::string file;
+        std::string err;
+    };
+    const Case cases[] = {
+        {folder, folder + " cannot be read: Is a directory"},
+        {large, large + ": larger than 1 MiB, not a block text"},
+    };
+    for (const Case& c : cases) {
+        SimProcess sim({"--block-file", c.file});
+        EXPECT_FALSE(sim.started()) << c.file;
+        EXPECT_EQ(sim.Stop(), 2) << c.file;
+        EXPECT_EQ(sim.stderrText(), "kt5530-sim: " + c.err + "\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(std::filesystem::file_size(large), PARAMS_TEXT_FILE_MAX + 1);
+}
+
+// A written block replaces the file as the settings file is replaced: its
+// permission bits stay as the user set them.
+TEST(Sim, BlockFileKeepsItsPermissionBitsWhenReplaced)
+{
+    for (mode_t mode : {0600, 0640, 0604, 0660}) {
+        TempDir dir;
+        const std::string file = dir.file("block.txt");
+        WriteWholeFile(file, "rs485Addr=3\n");
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        SimProcess sim({"--block-file", file});
+        ASSERT_TRUE(sim.started()) << sim.stderrText();
+        RawPort port(sim.path());
+        DeviceParams block = DecodeDeviceParams(EXAMPLE_BLOCK);
+        block.rs485Addr = 7;
+        SealDeviceParams(block);
+        port.Send(WriteRequest(1, block));
+        EXPECT_EQ(Hex(port.Receive(WRITE_REPLY_SIZE)), Hex({0x01, 0xFE, 0x00, 0x60, 0x60}));
+        EXPECT_EQ(sim.Stop(), 0);
+        DeviceParams stored;
+        ASSERT_TRUE(ReadSimBlockFile(file, stored));
+        EXPECT_EQ(stored.rs485Addr, 7);
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        // No temporary file is left beside it.
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++entries;
+        EXPECT_EQ(entries, 1);
+    }
 }
 
 TEST(Sim, RefusesBadArguments)

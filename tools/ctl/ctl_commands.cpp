@@ -1,9 +1,6 @@
 #include "ctl_commands.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "protocol/device_commands.h"
 #include "protocol/gateway_facts.h"
 #include "protocol/params_text.h"
+#include "protocol/params_text_file.h"
 #include "protocol/write_block.h"
 #include "protocol/write_checks.h"
 
@@ -42,23 +40,27 @@ private:
     bool m_ok = false;
 };
 
-bool ReadInput(const std::string& file, std::string& text)
-{
-    std::ostringstream out;
-    if (file == "-") {
-        out << std::cin.rdbuf();
-        text = out.str();
-        return !std::cin.bad();
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    out << in.rdbuf();
-    text = out.str();
-    return !in.bad();
-}
-
 std::string InputName(const std::string& file) { return file == "-" ? "standard input" : file; }
+
+// Reads FILE ("-": standard input). On failure tells why and gives the exit status.
+bool ReadInput(const std::string& file, std::string& text, int& status)
+{
+    std::string reason;
+    const ParamsTextRead r = file == "-" ? ReadParamsTextStream(stdin, text, reason)
+                                         : ReadParamsTextFile(file, text, reason);
+    if (r == ParamsTextRead::Unreadable) {
+        std::fprintf(stderr, "kt5530ctl: %s cannot be read: %s\n", InputName(file).c_str(),
+                     reason.c_str());
+        status = CTL_EXIT_USAGE;
+        return false;
+    }
+    if (r == ParamsTextRead::TooLarge) {
+        std::fprintf(stderr, "kt5530ctl: %s: %s\n", InputName(file).c_str(), PARAMS_TEXT_TOO_LARGE);
+        status = CTL_EXIT_FAILED;
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 int RunPorts()
@@ -84,10 +86,9 @@ int RunWrite(const CtlOptions& o)
 {
     // Everything about the file is settled before the port is touched.
     std::string text;
-    if (!ReadInput(o.file, text)) {
-        std::fprintf(stderr, "kt5530ctl: %s cannot be read\n", InputName(o.file).c_str());
-        return CTL_EXIT_USAGE;
-    }
+    int status = CTL_EXIT_OK;
+    if (!ReadInput(o.file, text, status))
+        return status;
     std::vector<ParamsTextSetting> settings;
     std::string error;
     if (!ParseDeviceParamsText(text, settings, error)) {

@@ -37,6 +37,8 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
             o.help = true;
+        } else if (!std::strcmp(arg, "--version")) {
+            o.version = true;
         } else if (!std::strcmp(arg, "--trace")) {
             o.trace = true;
         } else if (!std::strcmp(arg, "--port")) {
@@ -88,7 +90,7 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
             positional.push_back(arg);
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return true;
     if (positional.empty()) {
         error = "no command given (ports, read or write FILE)";
@@ -145,6 +147,7 @@ void PrintCtlHelp()
         "                    address, for a port with only one gateway on it\n"
         "  --trace           print every frame sent and received in hex, with a time\n"
         "                    stamp, on standard error\n"
+        "  --version         the program's version\n"
         "  --help            this text\n"
         "\n"
         "The block as text: one field=value line per field, values in decimal, in\n"
@@ -157,7 +160,8 @@ void PrintCtlHelp()
         "names and values are allowed, so the output of 'read' can be edited and\n"
         "written back. The file is refused, naming the line, for an unknown field,\n"
         "a field given twice, a value that is not a decimal number or does not fit\n"
-        "the field, or a line without '='; nothing is sent then.\n"
+        "the field, or a line without '=' (quoting at most 80 characters of it), or\n"
+        "when it is larger than 1 MiB; nothing is sent then.\n"
         "highBaudRelay and extendedModes are the gateway's own: they are written back\n"
         "as read, and a line giving another value is ignored with a warning. blockCrc\n"
         "is always computed anew; a blockCrc line is ignored. The reserved bytes and\n"
@@ -169,8 +173,9 @@ void PrintCtlHelp()
         "\n"
         "Messages go to standard error; read prints the block and write the success\n"
         "message on standard output.\n"
-        "Exit status: 0 success; 1 the exchange failed, the gateway refused, or a\n"
-        "check or the file's content was refused; 2 usage error (bad option, missing\n"
-        "--port, a FILE that cannot be read).\n",
+        "Exit status: 0 success; 1 the exchange failed, the gateway refused, a check\n"
+        "or the file's content was refused, or standard output could not be written;\n"
+        "2 usage error (bad option, missing --port, a FILE that cannot be read: the\n"
+        "port is not opened then).\n",
         fields.c_str());
 }

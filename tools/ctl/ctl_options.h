@@ -12,6 +12,7 @@ struct CtlOptions {
     int address = 1;
     bool trace = false;
     bool help = false;
+    bool version = false;
     std::string command;  // ports, read or write
     std::string file;     // write: FILE or "-"
 };

@@ -1,19 +1,33 @@
 #include "ctl_output.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "link/transact.h"
 #include "platform/app_message_box.h"
 
+namespace {
+// Why standard output first failed; 0 while it has not.
+int g_outputErrno = 0;
+
+void Flush(std::FILE* to)
+{
+    errno = 0;
+    if (std::fflush(to) != 0 && to == stdout && g_outputErrno == 0)
+        g_outputErrno = errno != 0 ? errno : EIO;
+}
+}  // namespace
+
 void InstallConsoleMessages()
 {
     SetAppMessageBoxHandler([](const std::string& text, unsigned type) {
         std::FILE* to = type == MB_ICONINFORMATION ? stdout : stderr;
         std::fprintf(to, "%s\n", text.c_str());
-        std::fflush(to);
+        Flush(to);
     });
 }
 
@@ -37,4 +51,15 @@ void InstallFrameTrace()
         }
         std::fprintf(stderr, "%s\n", line.c_str());
     });
+}
+
+bool FinishStandardOutput()
+{
+    Flush(stdout);
+    // The stream also remembers a failure of a write that filled its buffer.
+    if (g_outputErrno == 0 && !std::ferror(stdout))
+        return true;
+    std::fprintf(stderr, "kt5530ctl: standard output cannot be written: %s\n",
+                 g_outputErrno != 0 ? std::strerror(g_outputErrno) : "write error");
+    return false;
 }

@@ -7,3 +7,8 @@ void InstallConsoleMessages();
 
 // Every frame sent and received, in hex with a time stamp, on standard error.
 void InstallFrameTrace();
+
+// Flushes standard output and tells whether everything written to it arrived
+// (a full disk, /dev/full, a closed output all fail); says so on standard
+// error when not.
+bool FinishStandardOutput();

@@ -5,8 +5,10 @@
 #include "ctl_commands.h"
 #include "ctl_options.h"
 #include "ctl_output.h"
+#include "platform/std_descriptors.h"
 
-int main(int argc, char** argv)
+namespace {
+int Run(int argc, char** argv)
 {
     CtlOptions options;
     std::string error;
@@ -18,6 +20,10 @@ int main(int argc, char** argv)
         PrintCtlHelp();
         return CTL_EXIT_OK;
     }
+    if (options.version) {
+        std::printf("kt5530ctl %s\n", KT5530_VERSION);
+        return CTL_EXIT_OK;
+    }
     InstallConsoleMessages();
     if (options.trace)
         InstallFrameTrace();
@@ -26,4 +32,17 @@ int main(int argc, char** argv)
     if (options.command == "read")
         return RunRead(options);
     return RunWrite(options);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // First of all: a port opened later must never become standard output.
+    if (!EnsureStdDescriptorsOpen())
+        return CTL_EXIT_FAILED;
+    const int status = Run(argc, argv);
+    // Output that did not arrive is a failure, even after a good exchange.
+    if (!FinishStandardOutput() && status == CTL_EXIT_OK)
+        return CTL_EXIT_FAILED;
+    return status;
 }

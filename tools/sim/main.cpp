@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/std_descriptors.h"
 #include "sim_faults.h"
 #include "sim_frames.h"
 #include "sim_gateway.h"
@@ -180,6 +181,8 @@ int Run(const SimOptions& o)
 
 int main(int argc, char** argv)
 {
+    if (!EnsureStdDescriptorsOpen())
+        return 1;
     InstallStopSignals();
     SimOptions options;
     std::string error;
@@ -189,6 +192,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         PrintSimHelp();
+        return 0;
+    }
+    if (options.version) {
+        std::printf("kt5530-sim %s\n", KT5530_VERSION);
         return 0;
     }
     return Run(options);

@@ -1,14 +1,11 @@
-// The block file: read with the text form's parser, replaced atomically.
+// The block file: read like kt5530ctl's input, replaced like the settings file.
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "protocol/params_text.h"
+#include "protocol/params_text_file.h"
+#include "settings/safe_replace.h"
 #include "sim_gateway.h"
 
 BlockFileLoad LoadBlockFile(const std::string& path, DeviceParams& block, std::string& error)
@@ -16,15 +13,20 @@ BlockFileLoad LoadBlockFile(const std::string& path, DeviceParams& block, std::s
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 && errno == ENOENT)
         return BlockFileLoad::Missing;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string text;
+    std::string reason;
+    switch (ReadParamsTextFile(path, text, reason)) {
+    case ParamsTextRead::Unreadable:
+        error = path + " cannot be read: " + reason;
         return BlockFileLoad::Refused;
+    case ParamsTextRead::TooLarge:
+        error = path + ": " + PARAMS_TEXT_TOO_LARGE;
+        return BlockFileLoad::Refused;
+    case ParamsTextRead::Read:
+        break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::vector<ParamsTextSetting> settings;
-    if (!ParseDeviceParamsText(text.str(), settings, error)) {
+    if (!ParseDeviceParamsText(text, settings, error)) {
         error = path + ": " + error;
         return BlockFileLoad::Refused;
     }
@@ -39,31 +41,10 @@ BlockFileLoad LoadBlockFile(const std::string& path, DeviceParams& block, std::s
 
 bool SaveBlockFile(const std::string& path, const DeviceParams& block, std::string& error)
 {
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::string text = FormatDeviceParamsText(block);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t w = write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            break;
-        done += static_cast<std::size_t>(w);
-    }
-    bool ok = done == text.size() && fsync(fd) == 0;
-    int savedErrno = errno;
-    fchmod(fd, 0644);
-    close(fd);
-    if (ok && rename(temp.c_str(), path.c_str()) == 0)
+    // The settings file's replace: mode and owner kept, a link written through.
+    errno = 0;
+    if (ReplaceFileContent(path, FormatDeviceParamsText(block)))
         return true;
-    if (ok)
-        savedErrno = errno;
-    error = path + ": " + std::strerror(savedErrno);
-    unlink(temp.c_str());
+    error = path + ": cannot be replaced" + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
     return false;
 }

@@ -30,8 +30,10 @@ DeviceParams ExampleDeviceParams();
 bool ParseBlockHex(const std::string& text, DeviceParams& block, std::string& error);
 
 enum class BlockFileLoad { Loaded, Missing, Refused };
-// Applies the file's field=value lines over block. Without a blockCrc line the
+// Applies the file's field=value lines over block. A file that cannot be read
+// (a folder, say) or is larger than any block text is Refused. Without a blockCrc line the
 // block is sealed; with one, that CRC is kept as written.
 BlockFileLoad LoadBlockFile(const std::string& path, DeviceParams& block, std::string& error);
-// Replaces the file with the block's text form, through a temporary file and a rename.
+// Replaces the file with the block's text form, through a temporary file and a
+// rename, keeping its permission bits.
 bool SaveBlockFile(const std::string& path, const DeviceParams& block, std::string& error);

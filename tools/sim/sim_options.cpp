@@ -67,6 +67,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
             o.help = true;
             continue;
         }
+        if (!std::strcmp(arg, "--version")) {
+            o.version = true;
+            continue;
+        }
         if (!std::strcmp(arg, "--verbose")) {
             o.verbose = true;
             continue;
@@ -173,10 +177,13 @@ void PrintSimHelp()
         "                     with '#' are ignored; without a blockCrc line the CRC is\n"
         "                     computed, with one it is kept as written. A missing F is\n"
         "                     created from the built-in block. F is rewritten after\n"
-        "                     every accepted write.\n"
+        "                     every accepted write, keeping its permission bits\n"
+        "                     (a symbolic link is written through); a folder or a\n"
+        "                     file larger than 1 MiB is refused.\n"
         "  --block-hex HEX    start from these 36 bytes instead (72 hex digits, blanks\n"
         "                     allowed); kept in memory only\n"
         "  --verbose          log every frame received and sent on standard error, in hex\n"
+        "  --version          the program's version\n"
         "\n"
         "The built-in block: both ports 9600 bit/s, no parity, 1 stop bit, address 1;\n"
         "HART channel 1 at address 0 with all five values, channels 2..8 disabled;\n"

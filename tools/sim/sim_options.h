@@ -18,6 +18,7 @@ struct SimOptions {
     long faultSkip = 0;     // replies sent clean before the faults begin
     bool verbose = false;
     bool help = false;
+    bool version = false;
 };
 
 // False on a usage error, with error saying what is wrong.
