@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "link/crc16.h"
+#include "link/reply_judgement.h"
 #include "link/serial_io.h"
 #include "platform/app_message_box.h"
 #include "platform/clock.h"
@@ -14,53 +15,6 @@ TransactTrace& Trace()
 {
     static TransactTrace trace;
     return trace;
-}
-
-// Bytes 0xF8..0xFF are what an idle RS485 line tends to deliver while the
-// driver turns round; none of them can start a reply (the address comes first).
-constexpr std::uint8_t XFER_NOISE_MIN = 0xF8;
-
-// Gateway error replies: byte 1, and for 0xFE the code in byte 2.
-constexpr std::uint8_t XFER_REPLY_BAD_CRC = 0x81;
-constexpr std::uint8_t XFER_REPLY_ERROR = 0xFE;
-struct GatewayError {
-    std::uint8_t code;
-    const char* message;
-};
-constexpr GatewayError kGatewayErrors[] = {
-    {0x66, "错误的参数地址！"},
-    {0x67, "参数检查错误！"},
-};
-
-struct Verdict {
-    DWORD result;
-    const char* message;  // nullptr when there is nothing to tell
-};
-
-Verdict Validate(const std::uint8_t* response, std::size_t count, DWORD* accepted)
-{
-    if (count == 0)
-        return {XFER_NO_REPLY, "从机没有响应"};
-    if (count < 4)
-        return {XFER_FAILED, "数据接收错误（小于4字节）！"};
-
-    // Surplus bytes after a frame (a pass that overshot, noise after a short
-    // error reply) are dropped: the longest prefix with a valid trailer wins.
-    std::size_t len = count;
-    while (len >= 4 && !CrcTrailerMatches(response, len))
-        --len;
-    if (len < 4)
-        return {XFER_FAILED, "数据接收错误（CRC错误）！"};
-    *accepted = static_cast<DWORD>(len);
-
-    if (response[1] == XFER_REPLY_BAD_CRC)
-        return {XFER_FAILED, "数据发送错误（从机收到的CRC错误）！"};
-    if (response[1] == XFER_REPLY_ERROR) {
-        for (const GatewayError& e : kGatewayErrors)
-            if (response[2] == e.code)
-                return {XFER_FAILED, e.message};
-    }
-    return {XFER_OK, nullptr};
 }
 
 }  // namespace
@@ -79,8 +33,6 @@ std::int32_t TransactDeadlineMs(float bitsPerChar, DWORD baudRate, DWORD expecte
 DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength, std::uint8_t* response,
                std::size_t responseSize, DWORD expectedLength, DWORD* acceptedLength)
 {
-    DWORD accepted = 0;
-
     SleepMs(2);
     SerialPurge(port);
     SerialClearErrors(port);
@@ -97,38 +49,32 @@ DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength, st
     const std::int32_t deadline = TransactDeadlineMs(port.m_fBitsPerChar, port.m_dwBaudRate, expectedLength);
     const std::int64_t start = MonotonicMs();
 
-    std::size_t count = 0;
+    ReplyStore store{response, responseSize};
     if (expectedLength != 0) {
-        bool synchronised = false;
         std::int32_t elapsed = 0;
         for (;;) {
             if (elapsed > deadline)
                 break;
             std::uint8_t chunk[XFER_MAX_CHUNK];
-            const std::size_t room = responseSize - count;
+            const std::size_t room = responseSize - store.count;
             const int want = static_cast<int>(
                 std::min<std::size_t>({static_cast<std::size_t>(SerialBytesWaiting(port)),
                                        static_cast<std::size_t>(XFER_MAX_CHUNK), room}));
             const int got = SerialReadNow(port, chunk, want);
-            for (int i = 0; i < got; ++i) {
-                if (!synchronised && chunk[i] >= XFER_NOISE_MIN)
-                    continue;
-                synchronised = true;
-                response[count++] = chunk[i];
-            }
+            StoreReplyBytes(store, chunk, got > 0 ? static_cast<std::size_t>(got) : 0);
             SleepMs(10);
             elapsed = static_cast<std::int32_t>(MonotonicMs() - start);
-            if (count >= expectedLength)
+            if (store.count >= expectedLength)
                 break;
         }
     }
 
     if (Trace())
-        Trace()(false, response, count);
+        Trace()(false, response, store.count);
 
-    const Verdict v = Validate(response, count, &accepted);
+    const ReplyVerdict v = JudgeReply(response, store.count);
     if (acceptedLength)
-        *acceptedLength = accepted;
+        *acceptedLength = v.accepted;
     if (v.message)
         AppMessageBox(v.message, MB_ICONEXCLAMATION);
     return v.result;

@@ -4,11 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/reply_judgement.h"
 #include "link/serial_port.h"
-
-constexpr DWORD XFER_NO_REPLY = 0x10;
-constexpr DWORD XFER_FAILED = 0x20;
-constexpr DWORD XFER_OK = 0x30;
 
 // Largest chunk taken from the driver in one poll pass.
 constexpr int XFER_MAX_CHUNK = 255;
@@ -19,7 +16,8 @@ std::int32_t TransactDeadlineMs(float bitsPerChar, DWORD baudRate, DWORD expecte
 
 // Seals request[0..n-3] with its CRC trailer (low byte first) in request[n-2..n-1],
 // sends it, collects the reply into response (never more than responseSize bytes)
-// until expectedLength bytes arrived or the deadline passed, and validates it.
+// until expectedLength bytes arrived or the deadline passed, and judges it
+// (StoreReplyBytes and JudgeReply say how).
 // Shows the failure message itself; returns XFER_OK, XFER_FAILED or XFER_NO_REPLY.
 // When acceptedLength is given it receives the length of the frame that passed
 // the CRC test (0 when none did). Precondition: port.m_bOpen.

@@ -13,14 +13,21 @@ BOOL ReadDeviceParams(CSerialPort& port, DeviceParams& out)
     if (Transact(port, request, READ_REQUEST_SIZE, reply, sizeof reply, READ_REPLY_SIZE,
                  &accepted) != XFER_OK)
         return FALSE;
-    // Transact accepts any frame with a valid trailer; a shorter one would leave
-    // part of the block as whatever the buffer held.
-    if (accepted < static_cast<DWORD>(READ_REPLY_SIZE)) {
-        AppMessageBox("数据接收错误（参数块不完整）！", MB_ICONEXCLAMATION);
+    if (const char* refusal = TakeReadReply(reply, accepted, out)) {
+        AppMessageBox(refusal, MB_ICONEXCLAMATION);
         return FALSE;
     }
-    out = DecodeDeviceParams(reply + READ_REPLY_PAYLOAD_OFFSET);
     return TRUE;
+}
+
+const char* TakeReadReply(const std::uint8_t* reply, DWORD accepted, DeviceParams& out)
+{
+    // Transact accepts any frame with a valid trailer; a shorter one would leave
+    // part of the block as whatever the buffer held.
+    if (accepted < static_cast<DWORD>(READ_REPLY_SIZE))
+        return "数据接收错误（参数块不完整）！";
+    out = DecodeDeviceParams(reply + READ_REPLY_PAYLOAD_OFFSET);
+    return nullptr;
 }
 
 BOOL WriteDeviceParams(CSerialPort& port, DeviceParams& block)

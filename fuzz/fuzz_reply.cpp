@@ -1,0 +1,86 @@
+// Arbitrary bytes as what the line delivers after a request: stored pass by
+// pass as the exchange stores them, judged, and taken as a read reply.
+// Input: byte 0 the expected length, byte 1 the buffer's room, then passes,
+// each a length byte and that many bytes.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "link/crc16.h"
+#include "link/reply_judgement.h"
+#include "link/transact.h"
+#include "protocol/device_commands.h"
+#include "protocol/frames.h"
+
+namespace {
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const std::size_t expected = data[0] % 64;
+    // Mostly the read's own buffer; sometimes a tiny one, to test the bound.
+    const std::size_t room = data[1] < 32 ? data[1] : REPLY_BUFFER_SIZE;
+    // Exactly room bytes on the heap: a store past it is an AddressSanitizer report.
+    std::vector<std::uint8_t> response(room);
+    ReplyStore store{response.data(), room};
+    std::vector<std::uint8_t> fed;
+
+    std::size_t at = 2;
+    while (at < size && store.count < expected) {
+        std::size_t pass = data[at++];
+        pass = std::min<std::size_t>({pass, size - at, static_cast<std::size_t>(XFER_MAX_CHUNK),
+                                      room - store.count});
+        StoreReplyBytes(store, data + at, pass);
+        fed.insert(fed.end(), data + at, data + at + pass);
+        at += pass;
+        if (room == store.count)
+            break;
+    }
+    Check(store.count <= room, "never more than the room");
+    Check(store.count == 0 || response[0] < XFER_NOISE_MIN, "a stored reply never starts with noise");
+
+    // How the bytes were split into passes changes nothing.
+    std::vector<std::uint8_t> once(room);
+    ReplyStore whole{once.data(), room};
+    StoreReplyBytes(whole, fed.data(), fed.size());
+    Check(whole.count == store.count && once == response, "passes store as one piece does");
+
+    const ReplyVerdict v = JudgeReply(response.data(), store.count);
+    Check(v.result == XFER_OK || v.result == XFER_FAILED || v.result == XFER_NO_REPLY, "known result");
+    Check((v.result == XFER_NO_REPLY) == (store.count == 0), "no reply exactly when nothing was stored");
+    Check((v.message == nullptr) == (v.result == XFER_OK), "a message exactly for a failure");
+    Check(v.accepted <= store.count, "accepted frame lies within the stored bytes");
+    Check(v.accepted == 0 || v.accepted >= 4, "an accepted frame has at least 4 bytes");
+    if (v.accepted != 0) {
+        Check(CrcTrailerMatches(response.data(), v.accepted), "accepted frame has a valid trailer");
+        for (std::size_t len = v.accepted + 1; len <= store.count; ++len)
+            Check(!CrcTrailerMatches(response.data(), len), "the longest valid frame is accepted");
+    }
+    if (v.result != XFER_OK)
+        return 0;
+    Check(v.accepted >= 4, "a passed reply has a frame");
+
+    DeviceParams block{};
+    block.rs485Addr = 0x5A;
+    const DeviceParams before = block;
+    const char* refusal = TakeReadReply(response.data(), v.accepted, block);
+    if (v.accepted < static_cast<DWORD>(READ_REPLY_SIZE)) {
+        Check(refusal != nullptr, "a short frame is no block");
+        Check(block == before, "a refused reply leaves the block alone");
+    } else {
+        Check(refusal == nullptr, "a whole frame is a block");
+        Check(block == DecodeDeviceParams(response.data() + READ_REPLY_PAYLOAD_OFFSET), "block from the frame");
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#include "link/reply_judgement.h"
+
+#include "link/crc16.h"
+
+namespace {
+// Gateway error replies: byte 1, and for 0xFE the code in byte 2.
+constexpr std::uint8_t XFER_REPLY_BAD_CRC = 0x81;
+constexpr std::uint8_t XFER_REPLY_ERROR = 0xFE;
+struct GatewayError {
+    std::uint8_t code;
+    const char* message;
+};
+constexpr GatewayError kGatewayErrors[] = {
+    {0x66, "错误的参数地址！"},
+    {0x67, "参数检查错误！"},
+};
+}  // namespace
+
+void StoreReplyBytes(ReplyStore& store, const std::uint8_t* bytes, std::size_t n)
+{
+    for (std::size_t i = 0; i < n && store.count < store.size; ++i) {
+        if (!store.synchronised && bytes[i] >= XFER_NOISE_MIN)
+            continue;
+        store.synchronised = true;
+        store.response[store.count++] = bytes[i];
+    }
+}
+
+ReplyVerdict JudgeReply(const std::uint8_t* response, std::size_t count)
+{
+    if (count == 0)
+        return {XFER_NO_REPLY, "从机没有响应", 0};
+    if (count < 4)
+        return {XFER_FAILED, "数据接收错误（小于4字节）！", 0};
+
+    // Surplus bytes after a frame (a pass that overshot, noise after a short
+    // error reply) are dropped: the longest prefix with a valid trailer wins.
+    std::size_t len = count;
+    while (len >= 4 && !CrcTrailerMatches(response, len))
+        --len;
+    if (len < 4)
+        return {XFER_FAILED, "数据接收错误（CRC错误）！", 0};
+    const DWORD accepted = static_cast<DWORD>(len);
+
+    if (response[1] == XFER_REPLY_BAD_CRC)
+        return {XFER_FAILED, "数据发送错误（从机收到的CRC错误）！", accepted};
+    if (response[1] == XFER_REPLY_ERROR) {
+        for (const GatewayError& e : kGatewayErrors)
+            if (response[2] == e.code)
+                return {XFER_FAILED, e.message, accepted};
+    }
+    return {XFER_OK, nullptr, accepted};
+}

@@ -1,0 +1,93 @@
+// The judgement of a reply without a line: what Transact's tests show on a
+// pseudo-terminal holds for the bytes alone, however they are split.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/crc16.h"
+#include "link/reply_judgement.h"
+#include "protocol/device_commands.h"
+#include "protocol/frames.h"
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Framed(Bytes body)
+{
+    body.resize(body.size() + 2);
+    SealCrcTrailer(body.data(), body.size());
+    return body;
+}
+}  // namespace
+
+TEST(ReplyJudgement, StoringDropsLeadingNoiseOnlyAndKeepsToTheRoom)
+{
+    struct Case {
+        const char* what;
+        std::vector<Bytes> passes;
+        std::size_t room;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {"noise ahead", {{0xFF, 0xF8, 0x01, 0xFF}}, 500, {0x01, 0xFF}},
+        {"noise over two passes", {{0xFE}, {0xF9}, {0x01, 0x03}}, 500, {0x01, 0x03}},
+        {"after the first byte, noise is data", {{0x01}, {0xF8, 0xFF}}, 500, {0x01, 0xF8, 0xFF}},
+        {"only noise", {{0xF8, 0xFF}, {0xFA}}, 500, {}},
+        {"never past the room", {{0xF8, 0x01, 0x02, 0x03}, {0x04}}, 2, {0x01, 0x02}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> buffer(c.room);
+        ReplyStore store{buffer.data(), c.room};
+        for (const Bytes& p : c.passes)
+            StoreReplyBytes(store, p.data(), p.size());
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(store.count)), c.stored) << c.what;
+    }
+}
+
+TEST(ReplyJudgement, VerdictOnTheStoredBytes)
+{
+    const Bytes ok4 = {0x01, 0x03, 0x40, 0x21};
+    struct Case {
+        const char* what;
+        Bytes stored;
+        DWORD result;
+        std::string message;
+        DWORD accepted;
+    };
+    const Case cases[] = {
+        {"nothing", {}, XFER_NO_REPLY, "从机没有响应", 0},
+        {"three bytes", {0x01, 0x03, 0x00}, XFER_FAILED, "数据接收错误（小于4字节）！", 0},
+        {"bad trailer", {0x01, 0x03, 0x40, 0x22}, XFER_FAILED, "数据接收错误（CRC错误）！", 0},
+        {"four good bytes", ok4, XFER_OK, "", 4},
+        {"surplus dropped", {0x01, 0x03, 0x40, 0x21, 0x99, 0x98}, XFER_OK, "", 4},
+        {"gateway got a bad CRC", Framed({0x01, 0x81, 0x00}), XFER_FAILED, "数据发送错误（从机收到的CRC错误）！", 5},
+        {"bad block address", Framed({0x01, 0xFE, 0x66}), XFER_FAILED, "错误的参数地址！", 5},
+        {"block refused", Framed({0x01, 0xFE, 0x67}), XFER_FAILED, "参数检查错误！", 5},
+        {"unknown 0xFE code", Framed({0x01, 0xFE, 0x68}), XFER_OK, "", 5},
+    };
+    for (const Case& c : cases) {
+        const ReplyVerdict v = JudgeReply(c.stored.data(), c.stored.size());
+        EXPECT_EQ(v.result, c.result) << c.what;
+        EXPECT_EQ(v.message ? v.message : "", c.message) << c.what;
+        EXPECT_EQ(v.accepted, c.accepted) << c.what;
+    }
+}
+
+TEST(ReplyJudgement, ReadTakesOnlyAWholeBlock)
+{
+    Bytes reply = {0x01, CMD_READ_PARAMS, 0x00};
+    for (int i = 0; i < DEVICE_PARAMS_SIZE; ++i)
+        reply.push_back(static_cast<std::uint8_t>(i + 1));
+    reply = Framed(reply);
+    ASSERT_EQ(reply.size(), static_cast<std::size_t>(READ_REPLY_SIZE));
+    for (DWORD accepted : {4u, 5u, 40u}) {
+        DeviceParams block{};
+        block.rs485Addr = 0x5A;
+        EXPECT_STREQ(TakeReadReply(reply.data(), accepted, block), "数据接收错误（参数块不完整）！") << accepted;
+        EXPECT_EQ(block.rs485Addr, 0x5A) << accepted;
+    }
+    DeviceParams block{};
+    EXPECT_EQ(TakeReadReply(reply.data(), READ_REPLY_SIZE, block), nullptr);
+    EXPECT_TRUE(block == DecodeDeviceParams(reply.data() + READ_REPLY_PAYLOAD_OFFSET));
+}
