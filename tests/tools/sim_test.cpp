@@ -310,6 +310,33 @@ TEST(Sim, BlockFileKeepsItsPermissionBitsWhenReplaced)
     }
 }
 
+// A block file that is a symbolic link: the file it leads to gets the new
+// block, and the link stays a link.
+TEST(Sim, BlockFileBehindALinkIsWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directory(dir.file("real"));
+    const std::string target = dir.file("real/block.txt");
+    const std::string link = dir.file("block.txt");
+    WriteWholeFile(target, "rs485Addr=3\n");
+    fs::create_symlink("real/block.txt", link);
+    SimProcess sim({"--block-file", link});
+    ASSERT_TRUE(sim.started()) << sim.stderrText();
+    RawPort port(sim.path());
+    DeviceParams block = DecodeDeviceParams(EXAMPLE_BLOCK);
+    block.rs485Addr = 7;
+    SealDeviceParams(block);
+    port.Send(WriteRequest(1, block));
+    EXPECT_EQ(Hex(port.Receive(WRITE_REPLY_SIZE)), Hex({0x01, 0xFE, 0x00, 0x60, 0x60}));
+    EXPECT_EQ(sim.Stop(), 0);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(fs::read_symlink(link).string(), "real/block.txt");
+    DeviceParams stored;
+    ASSERT_TRUE(ReadSimBlockFile(target, stored));
+    EXPECT_EQ(stored.rs485Addr, 7);
+}
+
 TEST(Sim, RefusesBadArguments)
 {
     const std::vector<std::vector<std::string>> cases = {
