@@ -3,6 +3,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 std::string ExecutableFolder()
 {
     char buf[PATH_MAX];
@@ -14,4 +16,16 @@ std::string ExecutableFolder()
     if (slash == std::string::npos)
         return {};
     return path.substr(0, slash);
+}
+
+std::string UserConfigFolder()
+{
+    // The desktop's base-directory rules: a relative XDG_CONFIG_HOME is to be ignored.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.config";
+    return {};
 }

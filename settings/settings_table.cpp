@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/app_message_box.h"
-#include "platform/paths.h"
 
 const SettingRow SETTINGS_TABLE[SETTINGS_COUNT] = {
     {"PCCom", "COM1"},
@@ -63,11 +62,6 @@ size_t BoundedLength(const char* text, size_t limit)
 }
 
 }  // namespace
-
-std::string SettingsFilePath()
-{
-    return ExecutableFolder() + PATH_SEPARATOR + SETTINGS_FILE_NAME;
-}
 
 int FindSettingEntry(const CConfigFile& file, const char* key)
 {

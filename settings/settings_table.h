@@ -5,6 +5,7 @@
 
 #include "platform/win_types.h"
 #include "settings/config_file.h"
+#include "settings/settings_location.h"
 
 constexpr int SETTINGS_COUNT = 34;
 constexpr int SETTINGS_VALUE_SIZE = 30;  // bytes per buffer, terminator included
@@ -31,9 +32,6 @@ enum SettingIndex {
     INI_HART_MASTER, INI_HART_PREAMBLES, INI_DATA_ON_HART_ERROR, INI_FLOAT_FORMAT,
 };
 static_assert(INI_FLOAT_FORMAT == SETTINGS_COUNT - 1, "settings table has 34 rows");
-
-// Folder of the executable joined with "KT_5530.ini".
-std::string SettingsFilePath();
 
 // Index of the first entry whose key contains key (case-sensitive); -1 if none.
 int FindSettingEntry(const CConfigFile& file, const char* key);
