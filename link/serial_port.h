@@ -36,5 +36,10 @@ constexpr DWORD SERIAL_WRITE_TIMEOUT_CONSTANT = 250;
 // m_fBitsPerChar take the attempt's values either way. Call only while m_bOpen is FALSE.
 BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits);
 
+// Text of the box for a device that could not be opened (err: the system's
+// error number): path + "不存在或已被占用！"; on Linux, when access was refused
+// (EACCES, EPERM), followed by a line saying how to get it.
+std::string SerialOpenFailureText(const std::string& path, int err);
+
 // Releases the port if a handle is held, forgets the handle and clears m_bOpen.
 void ClosePort(CSerialPort& port);

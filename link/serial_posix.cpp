@@ -44,6 +44,10 @@ void ReleaseDescriptor(int fd)
     close(fd);
 }
 
+// Serial devices belong to the dialout group; a user outside it is refused,
+// and the usual message alone does not say what to do about it.
+constexpr char SERIAL_ACCESS_HINT[] = "没有权限打开此串口：请执行 sudo usermod -aG dialout $USER，然后重新登录。";
+
 bool DeviceGone(int err) { return err != EAGAIN && err != EWOULDBLOCK && err != EINTR; }
 
 // Waits until the driver's output queue and, where the driver reports it, the
@@ -81,15 +85,24 @@ std::string SerialDevicePath(const std::string& name)
     return "/dev/" + name;
 }
 
+std::string SerialOpenFailureText(const std::string& path, int err)
+{
+    std::string text = path + "不存在或已被占用！";
+    if (err == EACCES || err == EPERM)
+        text += std::string("\n") + SERIAL_ACCESS_HINT;
+    return text;
+}
+
 BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
 {
     const std::string path = SerialDevicePath(name);
     port.m_hCom = OpenExclusive(path);
+    const int openErr = errno;
     const SerialParityCode parityCode = SerialParityFromIndex(parity);
     port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
     port.m_dwBaudRate = baudRate;
     if (port.m_hCom == SERIAL_NO_HANDLE) {
-        AppMessageBox(path + "不存在或已被占用！", MB_ICONEXCLAMATION);
+        AppMessageBox(SerialOpenFailureText(path, openErr), MB_ICONEXCLAMATION);
         return FALSE;
     }
 

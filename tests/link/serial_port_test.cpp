@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -191,6 +194,56 @@ TEST(OpenPortTest, MissingDeviceIsReportedWithItsPath)
     EXPECT_EQ(port.m_hCom, SERIAL_NO_HANDLE);
     EXPECT_EQ(port.m_dwBaudRate, 4800u);  // the attempt's values are kept
     EXPECT_EQ(port.m_fBitsPerChar, 12.0f);
+}
+
+TEST(OpenPortTest, RefusedAccessAddsHowToGetIt)
+{
+    const std::string usual = "/dev/ttyUSB0不存在或已被占用！";
+    const std::string howTo = "\n没有权限打开此串口：请执行 sudo usermod -aG dialout $USER，然后重新登录。";
+    struct Case {
+        int err;
+        std::string text;
+    } cases[] = {
+        {ENOENT, usual}, {EBUSY, usual}, {EWOULDBLOCK, usual}, {EISDIR, usual},
+        {EACCES, usual + howTo}, {EPERM, usual + howTo},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SerialOpenFailureText("/dev/ttyUSB0", c.err), c.text) << "errno " << c.err;
+}
+
+TEST(OpenPortTest, DeviceTheUserMayNotOpenShowsTheAccessLine)
+{
+    // A terminal nobody may open; root is let in anyway, so the open runs as
+    // "nobody" in a child when the tests run as root.
+    PtyPair pty;
+    ASSERT_EQ(chmod(pty.slavePath().c_str(), 0), 0);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(out[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        MessageRecorder messages;
+        CSerialPort port;
+        OpenPort(port, pty.slavePath(), 9600, 0, 0);
+        for (const std::string& t : messages.texts())
+            (void)!write(out[1], t.data(), t.size());
+        _exit(0);
+    }
+    close(out[1]);
+    std::string shown;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        shown.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(shown, SerialOpenFailureText(pty.slavePath(), EACCES));
+    // The usual message still opens the box.
+    EXPECT_EQ(shown.rfind(pty.slavePath() + "不存在或已被占用！\n", 0), 0u);
 }
 
 TEST(OpenPortTest, SecondOpenerInThisProcessIsRefusedUntilTheFirstCloses)
