@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, a build with AddressSanitizer and
+# Builds and runs every test: a normal build, the Debian package and its
+# installed programs, a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, a build without the window, and a bounded run of
 # the fuzz targets.
 set -euo pipefail
@@ -13,6 +14,10 @@ echo "== build and test =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" | tee "$logs/plain.log"
+
+echo "== Debian package =="
+# Its own build folder (build-deb/); installs and removes the package when root.
+tests/package/check_deb.sh | tee "$logs/package.log"
 
 echo "== build and test with ASan/UBSan =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_BUILD_BENCH=OFF >/dev/null
@@ -35,4 +40,7 @@ for log in "$logs"/plain.log "$logs"/asan.log; do
   read -r f m < <(sed -n 's/.* \([0-9][0-9]*\) tests failed out of \([0-9][0-9]*\).*/\1 \2/p' "$log" | tail -n 1)
   failed=$((failed + f)); total=$((total + m))
 done
+# The package checks close with "package: N passed, N failed".
+read -r p f < <(sed -n 's/^package: \([0-9][0-9]*\) passed, \([0-9][0-9]*\) failed$/\1 \2/p' "$logs/package.log")
+failed=$((failed + f)); total=$((total + p + f))
 echo "$((total - failed)) passed, $failed failed"
