@@ -28,6 +28,7 @@ work=$(mktemp -d)
 installed_by_us=0
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   if [ "$installed_by_us" = 1 ]; then dpkg -r kt5530 >/dev/null 2>&1; fi
   chmod -R u+w "$work" 2>/dev/null
   rm -rf "$work"
@@ -145,9 +146,34 @@ settings_ok() {
   [ ! -s "$ini" ] || grep -qx 'PCCom=COM1' "$ini" || { cat "$ini"; return 1; }
 }
 check "settings file empty or the defaults" settings_ok
-# An error box would have been shown before the file could be made; the
-# window prints nothing on a clean start either.
-check "no message at start" bash -c "! grep -v -e 'XDG_RUNTIME_DIR' -e '^\$' '$work/window.log'"
+check "nothing printed at start" bash -c "! grep -v -e 'XDG_RUNTIME_DIR' -e '^\$' '$work/window.log'"
+
+# Offscreen, a message box cannot be seen from outside; on a virtual X display
+# it can: a top-level window captioned and classed with the program's name,
+# where the main window has its own title.
+Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=:$(head -n 1 "$work/display")
+boxes_on_display() {  # boxes_on_display HOME: message boxes up once the window has started
+  "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$1" DISPLAY="$display" LANG=C.UTF-8 \
+    "$root/usr/bin/kt5530" >/dev/null 2>&1 &
+  local pid=$! n
+  for _ in $(seq 100); do  # the main window or a box is up
+    xwininfo -display "$display" -root -children 2>/dev/null | grep -q '("kt5530" "kt5530")' && break
+    sleep 0.1
+  done
+  sleep 1
+  n=$(xwininfo -display "$display" -root -children 2>/dev/null | grep -c '"kt5530": ("kt5530" "kt5530")')
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  echo "$n"
+}
+no_box() { local n; n=$(boxes_on_display "$home"); echo "$n boxes"; [ "$n" = 0 ]; }
+box_without_folders() { local n; n=$(boxes_on_display /nonexistent); echo "$n boxes"; [ "$n" -ge 1 ]; }
+check "installed window on an X display, second start: no message box" no_box
+check "same with no writable folder at all: the settings box appears" box_without_folders
+kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
 
 if [ "$installed_by_us" = 1 ]; then
   dpkg_remove() { dpkg -r kt5530 >/dev/null && ! test -e /usr/bin/kt5530; }
