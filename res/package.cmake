@@ -13,7 +13,6 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)   # kt5530_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "configuration tool for the KT-5530 HART to MODBUS gateway
 The KT-5530 polls up to eight HART instruments and serves their values to
 MODBUS masters. This package holds its configuration window (kt5530), which
