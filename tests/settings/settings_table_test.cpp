@@ -277,4 +277,10 @@ TEST(SettingsTable, SetIniValueCutsToTheBuffer)
     }
 }
 
+TEST(SettingsTable, FileLiesBesideTheExecutable)
+{
+    // Test programs are built into the build folder.
+    EXPECT_EQ(SettingsFilePath(), std::string(KT_BUILD_DIR) + "/KT_5530.ini");
+}
+
 }  // namespace
