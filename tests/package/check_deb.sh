@@ -18,6 +18,12 @@ check() {  # check NAME COMMAND...: runs the command, counts and prints the resu
     failed=$((failed + 1)); echo "FAIL $name"; sed 's/^/     /' "$work/out" | tail -n 20
   fi
 }
+stop() {  # stop PID: SIGTERM, as logout does; SIGKILL when it is still there after 5 s
+  kill -TERM "$1" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 finish() {
   echo "package: $passed passed, $failed failed"
   [ "$failed" -eq 0 ]
@@ -137,15 +143,13 @@ window_up() {
   echo "no settings file after 10 s"; ls -laR "$home"; cat "$work/window.log"; return 1
 }
 check "installed window starts; settings file in \$HOME/.config/kt5530/" window_up
-kill -TERM "$app_pid" 2>/dev/null
-wait "$app_pid" 2>/dev/null
+stop "$app_pid"
 app_pid=""
 check "nothing written beside the installed executable" test ! -e "$root/usr/bin/KT_5530.ini"
-settings_ok() {
-  # Empty when the window was ended before its write-back, else the defaults.
-  [ ! -s "$ini" ] || grep -qx 'PCCom=COM1' "$ini" || { cat "$ini"; return 1; }
+settings_ok() {  # SIGTERM ends the window as its exit button does: the defaults are written back
+  [ "$(wc -l <"$ini")" -eq 34 ] && grep -qx 'PCCom=COM1' "$ini" && grep -qx 'FloatFormat=0' "$ini" || { cat "$ini"; return 1; }
 }
-check "settings file empty or the defaults" settings_ok
+check "settings file holds the defaults after SIGTERM" settings_ok
 check "nothing printed at start" bash -c "! grep -v -e 'XDG_RUNTIME_DIR' -e '^\$' '$work/window.log'"
 
 # Offscreen, a message box cannot be seen from outside; on a virtual X display
@@ -165,7 +169,7 @@ boxes_on_display() {  # boxes_on_display HOME: message boxes up once the window 
   done
   sleep 1
   n=$(xwininfo -display "$display" -root -children 2>/dev/null | grep -c '"kt5530": ("kt5530" "kt5530")')
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  stop "$pid" >/dev/null
   echo "$n"
 }
 no_box() { local n; n=$(boxes_on_display "$home"); echo "$n boxes"; [ "$n" = 0 ]; }
