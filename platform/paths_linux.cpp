@@ -3,6 +3,9 @@
 #include <limits.h>
 #include <unistd.h>
 
+const char PATH_SEPARATOR = '/';
+const char TEXT_LINE_END[] = "\n";
+
 std::string ExecutableFolder()
 {
     char buf[PATH_MAX];
