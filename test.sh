@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build, a build with AddressSanitizer and
+# Builds and runs every test: a normal build, the Windows programs cross-built
+# and tested under Wine, a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, a build without the window, and a bounded run of
 # the fuzz targets.
 set -euo pipefail
@@ -13,6 +14,10 @@ echo "== build and test =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" | tee "$logs/plain.log"
+
+echo "== Windows: cross-build, test under Wine =="
+KT_JOBS=$jobs scripts/build-windows.sh
+scripts/wine-tests.sh | tee "$logs/wine.log"
 
 echo "== build and test with ASan/UBSan =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_BUILD_BENCH=OFF >/dev/null
@@ -29,9 +34,9 @@ cmake --build build-nogui -j"$jobs"
 echo "== fuzz =="
 scripts/fuzz.sh
 
-# One closing line over both test runs (ctest prints "... N tests failed out of M").
+# One closing line over all test runs (ctest prints "... N tests failed out of M").
 total=0 failed=0
-for log in "$logs"/plain.log "$logs"/asan.log; do
+for log in "$logs"/plain.log "$logs"/wine.log "$logs"/asan.log; do
   read -r f m < <(sed -n 's/.* \([0-9][0-9]*\) tests failed out of \([0-9][0-9]*\).*/\1 \2/p' "$log" | tail -n 1)
   failed=$((failed + f)); total=$((total + m))
 done

@@ -2,7 +2,8 @@
 # Installs what building, running and testing need on Debian, only when missing.
 set -euo pipefail
 pkgs=(build-essential cmake g++ clang libclang-rt-14-dev googletest libgtest-dev
-      qt6-base-dev fonts-wqy-microhei xvfb xauth x11-apps x11-utils imagemagick)
+      qt6-base-dev fonts-wqy-microhei xvfb xauth x11-apps x11-utils imagemagick
+      g++-mingw-w64-x86-64-posix wine wine64 socat)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
