@@ -21,8 +21,3 @@ std::string ExecutableFolder()
         return {};
     return Utf8FromWide(path.substr(0, slash));
 }
-
-std::FILE* OpenFileUtf8(const std::string& path, const char* mode)
-{
-    return _wfopen(WideFromUtf8(path).c_str(), WideFromUtf8(mode).c_str());
-}

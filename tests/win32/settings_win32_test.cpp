@@ -2,6 +2,8 @@
 // writes them, the replace through a temporary file, the executable's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -88,6 +90,28 @@ TEST(SettingsWin32, ExecutableFolderUsesBackslashes)
     EXPECT_NE(folder.back(), '\\');
     EXPECT_EQ(SettingsFilePath(), folder + "\\KT_5530.ini");
     EXPECT_TRUE(fs::exists(fs::u8path(folder)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsWin32, LeftoversOfAnInterruptedWriteBackGoOthersStay)
+{
+    TempDir dir;
+    const std::string folder = ChineseFolder(dir);
+    const std::string path = folder + "\\KT_5530.ini";
+    const char* names[] = {"KT_5530.ini.1234-56789.tmp", "KT_5530.ini.bak", "KT_5530.ini.x-1.tmp",
+                           "Other.ini.1234-56789.tmp"};
+    for (const char* name : names)
+        ASSERT_TRUE(WriteWholeFile(folder + "\\" + name, "x"));
+    // Newer than the start: possibly another copy's write-back in progress.
+    RemoveReplaceLeftovers(path, std::chrono::system_clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(Names(folder).size(), 4u);
+    RemoveReplaceLeftovers(path, std::chrono::system_clock::now() + std::chrono::minutes(1));
+    std::vector<std::string> left = Names(folder);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"KT_5530.ini.bak", "KT_5530.ini.x-1.tmp", "Other.ini.1234-56789.tmp"}));
 }
 
 }  // namespace
