@@ -25,5 +25,4 @@ void WriteConsoleText(std::FILE* stream, const std::string& utf8)
         return;
     }
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
-    std::fflush(stream);
 }
