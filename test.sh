@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build, the Debian package and its
-# installed programs, a build with AddressSanitizer and
+# installed programs, the Windows programs cross-built and tested under Wine,
+# a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, a build without the window, and a bounded run of
 # the fuzz targets.
 set -euo pipefail
@@ -19,6 +20,10 @@ echo "== Debian package =="
 # Its own build folder (build-deb/); installs and removes the package when root.
 tests/package/check_deb.sh | tee "$logs/package.log"
 
+echo "== Windows: cross-build, test under Wine =="
+KT_JOBS=$jobs scripts/build-windows.sh
+scripts/wine-tests.sh | tee "$logs/wine.log"
+
 echo "== build and test with ASan/UBSan =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
@@ -34,9 +39,9 @@ cmake --build build-nogui -j"$jobs"
 echo "== fuzz =="
 scripts/fuzz.sh
 
-# One closing line over both test runs (ctest prints "... N tests failed out of M").
+# One closing line over all test runs (ctest prints "... N tests failed out of M").
 total=0 failed=0
-for log in "$logs"/plain.log "$logs"/asan.log; do
+for log in "$logs"/plain.log "$logs"/wine.log "$logs"/asan.log; do
   read -r f m < <(sed -n 's/.* \([0-9][0-9]*\) tests failed out of \([0-9][0-9]*\).*/\1 \2/p' "$log" | tail -n 1)
   failed=$((failed + f)); total=$((total + m))
 done

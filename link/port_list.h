@@ -1,5 +1,6 @@
 #pragma once
-// The machine's serial ports, as names without "/dev/" (ttyUSB0, ttyS1, ttyKT0).
+// The machine's serial ports, as names a port is opened by: ttyUSB0, ttyS1,
+// ttyKT0 (without "/dev/") on Linux, COM3 on Windows.
 #include <string>
 #include <vector>
 
@@ -12,9 +13,8 @@ int PortNumber(const std::string& name);
 // the end when there is none. The result ascends by port number.
 std::vector<std::string> OrderPortNames(const std::vector<std::string>& systemOrder);
 
-// The system's serial ports in the order above: real devices from
-// <sysClassTty> (legacy ttyS entries without a UART dropped), symbolic links
-// directly in <devDir> that point to a pseudo-terminal, and null-modem pairs
-// such as tnt*. Never fails: an unreadable folder contributes nothing.
-std::vector<std::string> ListSerialPorts(const std::string& sysClassTty = "/sys/class/tty",
-                                         const std::string& devDir = "/dev");
+// The system's serial ports in the order above. On Linux: see
+// port_list_linux.h. On Windows: the value data under
+// HKLM\HARDWARE\DEVICEMAP\SERIALCOMM (COM3, COM12). Never fails: a list
+// that cannot be read contributes nothing.
+std::vector<std::string> ListSerialPorts();

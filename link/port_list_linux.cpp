@@ -1,6 +1,7 @@
 // Serial ports on Linux: the kernel's serial devices plus the virtual ports
 // that a simulator or a null-modem driver publishes in /dev.
 #include "link/port_list.h"
+#include "link/port_list_linux.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,7 +79,7 @@ bool IsPtyLink(const std::string& devDir, const std::string& name)
 
 }  // namespace
 
-std::vector<std::string> ListSerialPorts(const std::string& sysClassTty, const std::string& devDir)
+std::vector<std::string> ListSerialPortsIn(const std::string& sysClassTty, const std::string& devDir)
 {
     // A set gives one entry per name, in name order, so that the list does not
     // depend on the order in which the folders happen to be read.
@@ -91,3 +92,5 @@ std::vector<std::string> ListSerialPorts(const std::string& sysClassTty, const s
             names.insert(name);
     return OrderPortNames(std::vector<std::string>(names.begin(), names.end()));
 }
+
+std::vector<std::string> ListSerialPorts() { return ListSerialPortsIn("/sys/class/tty", "/dev"); }

@@ -1,25 +1,29 @@
 #pragma once
 // The PC side of the link to the gateway: one serial port record and its
 // open and close operations. The record is plain data; the operating-system
-// calls live in serial_posix.cpp.
+// calls live in serial_posix.cpp and serial_win32.cpp.
 #include <cstdint>
 #include <string>
 
 #include "platform/win_types.h"
 
-// "No handle" is -1: descriptor 0 is a valid descriptor on POSIX.
-constexpr int SERIAL_NO_HANDLE = -1;
+// Wide enough for a POSIX descriptor and for a Windows HANDLE.
+using SerialHandle = std::intptr_t;
+
+// "No handle" is -1 on both platforms: descriptor 0 is a valid descriptor on
+// POSIX, and -1 is INVALID_HANDLE_VALUE on Windows, what a failed open gives.
+constexpr SerialHandle SERIAL_NO_HANDLE = -1;
 
 struct CSerialPort {
-    int m_hCom = SERIAL_NO_HANDLE;  // descriptor while held; SERIAL_NO_HANDLE otherwise
+    SerialHandle m_hCom = SERIAL_NO_HANDLE;  // descriptor or HANDLE while held; SERIAL_NO_HANDLE otherwise
     BOOL m_bOpen = FALSE;           // what every caller tests to learn whether the port is open
     DWORD m_dwBaudRate = 0;         // baud rate of the last OpenPort
     float m_fBitsPerChar = 0.0f;    // line bits per character of the last OpenPort: 10, 11 or 12
     std::int32_t m_nAddress = 1;    // gateway address carried by request frames
 };
 
-// Device path of a listed port name: "/dev/" + name; a name that already is
-// an absolute path (starts with '/') is used as it is.
+// Device path of a listed port name: "/dev/" + name on POSIX, "\\.\" + name
+// on Windows; a name that already is such a path is used as it is.
 std::string SerialDevicePath(const std::string& name);
 
 // Line bits per character for the window's parity and stop-bit list indexes:

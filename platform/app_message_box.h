@@ -7,9 +7,7 @@
 #include <functional>
 #include <string>
 
-// Icon kinds, with the values the original platform uses for them.
-constexpr unsigned MB_ICONEXCLAMATION = 0x30;  // warnings, refusals, errors
-constexpr unsigned MB_ICONINFORMATION = 0x40;  // success and settings-file notices
+#include "platform/win_types.h"  // MB_ICONEXCLAMATION, MB_ICONINFORMATION
 
 using AppMessageBoxHandler = std::function<void(const std::string& textUtf8, unsigned type)>;
 

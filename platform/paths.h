@@ -1,4 +1,7 @@
 #pragma once
+// Where the program lives and how this platform writes paths and text lines.
+// Paths are UTF-8 inside the tool on every platform; the platform files
+// convert at the system call.
 #include <string>
 
 // Folder of the running executable, without a trailing separator; empty when unknown.
@@ -18,5 +21,9 @@ bool FolderWritable(const std::string& folder);
 // exists as a folder afterwards.
 bool MakeFolders(const std::string& folder);
 
-// The path separator of this platform.
-constexpr char PATH_SEPARATOR = '/';
+// The path separator of this platform: '/' on POSIX, '\' on Windows.
+extern const char PATH_SEPARATOR;
+
+// The line end of a text file as this platform's text mode writes it:
+// "\n" on POSIX, "\r\n" on Windows.
+extern const char TEXT_LINE_END[];

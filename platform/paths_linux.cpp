@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 
+const char PATH_SEPARATOR = '/';
+const char TEXT_LINE_END[] = "\n";
+
 std::string ExecutableFolder()
 {
     char buf[PATH_MAX];

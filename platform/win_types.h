@@ -1,8 +1,13 @@
 #pragma once
-// The few Windows-style scalar names the tool's records use, so that the
-// record definitions read the same on every platform we build for.
+// The few Windows-style names the tool's records and messages use, so that
+// the record definitions read the same on every platform we build for. On
+// Windows they are the system's own (from <windows.h>), so that system
+// headers and ours can meet in one file without a clash.
 #include <cstdint>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 using BOOL = int;
 #ifndef TRUE
 #define TRUE 1
@@ -12,3 +17,14 @@ using BOOL = int;
 #endif
 using DWORD = std::uint32_t;
 using BYTE = std::uint8_t;
+
+// Message box kinds and dialog button IDs, with the values the original
+// platform gives them.
+constexpr unsigned MB_OK = 0x00;
+constexpr unsigned MB_ICONEXCLAMATION = 0x30;  // warnings, refusals, errors
+constexpr unsigned MB_ICONINFORMATION = 0x40;  // success and settings-file notices
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+#endif
+
+static_assert(sizeof(DWORD) == 4, "DWORD is 32 bits on every platform");

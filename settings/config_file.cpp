@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/paths.h"
 #include "settings/safe_replace.h"
 
 namespace {
@@ -143,7 +144,7 @@ CConfigFile::~CConfigFile()
             content += m_keys[i];
             content += '=';
             content += m_values[i];
-            content += '\n';
+            content += TEXT_LINE_END;
         }
         // On failure the old file stays as it was; nobody is left to tell.
         ReplaceFileContent(m_szPath, content);

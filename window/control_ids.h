@@ -1,10 +1,9 @@
 #pragma once
 // Control IDs of the configuration window. Every part of the window names
 // its controls by these numbers; tests reach them the same way.
+#include "platform/win_types.h"  // IDOK, IDCANCEL
 
 constexpr int IDC_STATIC = -1;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 constexpr int IDC_PORT = 1000;
 constexpr int IDC_PC_BAUD = 1001;
 constexpr int IDC_PC_PARITY = 1002;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "link/crc16.h"
-#include "support/pty_peer.h"
 
 namespace {
+
+using Bytes = std::vector<std::uint8_t>;
 
 struct CrcCase {
     Bytes data;

@@ -8,10 +8,30 @@
 #include <utility>
 #include <vector>
 
+#include "platform/paths.h"
 #include "settings/config_file.h"
 #include "support/temp_dir.h"
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// A settings file as the tool wrote it, with this platform's line end
+// (CR LF on Windows) read back as "\n", so that one expected text serves
+// every platform. Any other CR stays and shows.
+inline std::string ReadWrittenText(const std::string& path)
+{
+    const std::string raw = ReadWholeFile(path);
+    const std::string lineEnd = TEXT_LINE_END;
+    std::string out;
+    for (size_t i = 0; i < raw.size();) {
+        if (raw.compare(i, lineEnd.size(), lineEnd) == 0) {
+            out += '\n';
+            i += lineEnd.size();
+        } else {
+            out += raw[i++];
+        }
+    }
+    return out;
+}
 
 inline Entries ListEntries(const CConfigFile& file)
 {

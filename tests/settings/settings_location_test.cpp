@@ -2,6 +2,8 @@
 // probe: only the probe's answers decide, never who runs the test.
 #include "settings/settings_location.h"
 
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,13 +17,14 @@ TEST(SettingsLocation, ProbeDecidesBetweenTheTwoFolders)
         const char* name;
         bool exeWritable, userWritable;
         const char* userFolder;
-        const char* expected;
+        bool inUserFolder;  // else beside the executable
     } cases[] = {
-        {"exe folder writable", true, true, "/home/ma/.config", "/opt/kt/KT_5530.ini"},
-        {"exe folder read-only", false, true, "/home/ma/.config", "/home/ma/.config/kt5530/KT_5530.ini"},
-        {"neither writable", false, false, "/home/ma/.config", "/opt/kt/KT_5530.ini"},
-        {"no user folder", false, true, "", "/opt/kt/KT_5530.ini"},
+        {"exe folder writable", true, true, "/home/ma/.config", false},
+        {"exe folder read-only", false, true, "/home/ma/.config", true},
+        {"neither writable", false, false, "/home/ma/.config", false},
+        {"no user folder", false, true, "", false},
     };
+    const std::string sep(1, PATH_SEPARATOR);
     static bool exeWritable, userWritable;
     static std::vector<std::string> made;
     for (const Case& c : cases) {
@@ -33,7 +36,10 @@ TEST(SettingsLocation, ProbeDecidesBetweenTheTwoFolders)
             "/opt/kt", c.userFolder,
             [](const std::string& f) { return f == "/opt/kt" ? exeWritable : userWritable; },
             [](const std::string& f) { made.push_back(f); return true; }};
-        EXPECT_EQ(ChooseSettingsFilePath(places), c.expected);
+        const std::string expected = c.inUserFolder
+            ? std::string(c.userFolder) + sep + "kt5530" + sep + "KT_5530.ini"
+            : "/opt/kt" + sep + "KT_5530.ini";
+        EXPECT_EQ(ChooseSettingsFilePath(places), expected);
         // The user's folder is only made when the executable's cannot be written.
         EXPECT_EQ(made.empty(), c.exeWritable || !*c.userFolder);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "file_fixtures.h"
@@ -81,7 +82,7 @@ TEST_F(SettingsFile, NewFileTakesEveryDefaultAndHoldsThe34KeysInOrder)
             EXPECT_EQ(std::string(SETTINGS_TABLE[i].key) + "=" + values[i], lines[i]);
         }
     }
-    EXPECT_EQ(ReadWholeFile(path), DEFAULT_FILE);
+    EXPECT_EQ(ReadWrittenText(path), DEFAULT_FILE);
 }
 
 TEST(SettingsTable, NoKeyContainsAnother)
@@ -111,7 +112,7 @@ TEST_F(SettingsFile, ToolWrittenFileKeepsItsOrderAndGainsNothing)
             EXPECT_EQ(values[i], "v" + std::to_string(i));
         ExchangeSettings(file, values, FALSE, path);
     }
-    EXPECT_EQ(ReadWholeFile(path), content);
+    EXPECT_EQ(ReadWrittenText(path), content);
 }
 
 // Load one file, put `stored` into the buffer of `row`, store, end; the file
@@ -154,7 +155,7 @@ TEST_F(SettingsFile, KeySearchAtLoadAndStore)
             SetIniValue(caseValues[c.row], c.stored);
             EXPECT_EQ(ExchangeSettings(file, caseValues, FALSE, casePath), TRUE);
         }
-        EXPECT_EQ(ReadWholeFile(casePath), FirstLines(c.head + DefaultLinesExcept(c.servedRows), SETTINGS_COUNT));
+        EXPECT_EQ(ReadWrittenText(casePath), FirstLines(c.head + DefaultLinesExcept(c.servedRows), SETTINGS_COUNT));
     }
 }
 
@@ -166,7 +167,7 @@ TEST_F(SettingsFile, EmptyBufferIsStoredAndCountsAsMissingNextTime)
         SetIniValue(values[INI_PC_COM], "");
         ExchangeSettings(file, values, FALSE, path);
     }
-    EXPECT_EQ(Lines(ReadWholeFile(path))[0], "PCCom=");
+    EXPECT_EQ(Lines(ReadWrittenText(path))[0], "PCCom=");
 
     // The list is full (34 entries), so the default is not appended again;
     // the buffer takes it all the same and the next store fills the entry.
@@ -178,7 +179,7 @@ TEST_F(SettingsFile, EmptyBufferIsStoredAndCountsAsMissingNextTime)
         EXPECT_EQ(file.m_nCount, SETTINGS_COUNT);
         ExchangeSettings(file, again, FALSE, path);
     }
-    EXPECT_EQ(ReadWholeFile(path), DEFAULT_FILE);
+    EXPECT_EQ(ReadWrittenText(path), DEFAULT_FILE);
 }
 
 TEST_F(SettingsFile, FullListTakesDefaultsWithoutGrowing)
@@ -199,7 +200,7 @@ TEST_F(SettingsFile, FullListTakesDefaultsWithoutGrowing)
             for (int i = 0; i < SETTINGS_COUNT; ++i)
                 EXPECT_STREQ(caseValues[i], SETTINGS_TABLE[i].defaultValue);
         }
-        EXPECT_EQ(ReadWholeFile(casePath), content + FirstLines(DEFAULT_FILE, SETTINGS_COUNT - foreign));
+        EXPECT_EQ(ReadWrittenText(casePath), content + FirstLines(DEFAULT_FILE, SETTINGS_COUNT - foreign));
     }
 }
 
@@ -280,7 +281,7 @@ TEST(SettingsTable, SetIniValueCutsToTheBuffer)
 TEST(SettingsTable, FileLiesBesideTheExecutable)
 {
     // Test programs are built into the build folder.
-    EXPECT_EQ(SettingsFilePath(), std::string(KT_BUILD_DIR) + "/KT_5530.ini");
+    EXPECT_EQ(SettingsFilePath(), std::string(KT_BUILD_DIR) + PATH_SEPARATOR + "KT_5530.ini");
 }
 
 }  // namespace

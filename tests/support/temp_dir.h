@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
+// A fresh folder in the system's temporary folder ($TMPDIR or /tmp; %TEMP% on
+// Windows), removed with everything in it. Paths are UTF-8.
 #include <string>
 
 class TempDir {

@@ -9,6 +9,7 @@
 
 #include "link/transact.h"
 #include "platform/app_message_box.h"
+#include "platform/console_text.h"
 
 namespace {
 // Why standard output first failed; 0 while it has not.
@@ -26,7 +27,7 @@ void InstallConsoleMessages()
 {
     SetAppMessageBoxHandler([](const std::string& text, unsigned type) {
         std::FILE* to = type == MB_ICONINFORMATION ? stdout : stderr;
-        std::fprintf(to, "%s\n", text.c_str());
+        WriteConsoleText(to, text + "\n");
         Flush(to);
     });
 }

@@ -11,6 +11,8 @@
 #include "sim_gateway.h"
 #include "sim_line.h"
 #include "sim_options.h"
+#include "platform/app_message_box.h"
+#include "platform/console_text.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -55,7 +57,7 @@ bool SendPaced(SimLine& line, const std::vector<std::uint8_t>& bytes, double cha
         const auto now = Clock::now();
         while (ready < bytes.size() && due(ready + 1) <= now)
             ++ready;
-        if (!WriteLine(line, bytes.data() + sent, ready - sent, 1000))
+        if (!WriteLine(line, bytes.data() + sent, ready - sent))
             return false;
         sent = ready;
     }
@@ -105,12 +107,16 @@ int Run(const SimOptions& o)
     }
 
     SimLine line;
-    bool opened = o.device.empty()
-                      ? OpenPtyLine(line, error)
-                      : OpenDeviceLine(line, o.device, o.baud, o.parity, o.stopBits, error);
-    if (!opened) {
-        std::fprintf(stderr, "kt5530-sim: %s\n", error.c_str());
-        return 1;
+    if (o.device.empty()) {
+        if (!OpenPtyLine(line, error)) {
+            std::fprintf(stderr, "kt5530-sim: %s\n", error.c_str());
+            return 1;
+        }
+        // The pty carries no speed; the timed write budgets by the simulated one.
+        line.port.m_dwBaudRate = o.baud;
+        line.port.m_fBitsPerChar = static_cast<float>(SimBitsPerChar(o));
+    } else if (!OpenDeviceLine(line, o.device, o.baud, o.parity, o.stopBits)) {
+        return 1;  // the core has said why
     }
     if (!o.link.empty() && !PublishLink(o.link, line.path, error)) {
         std::fprintf(stderr, "kt5530-sim: %s\n", error.c_str());
@@ -184,6 +190,10 @@ int main(int argc, char** argv)
     if (!EnsureStdDescriptorsOpen())
         return 1;
     InstallStopSignals();
+    // The core reports a port it cannot open or set up through the message box.
+    SetAppMessageBoxHandler([](const std::string& text, unsigned) {
+        WriteConsoleText(stderr, "kt5530-sim: " + text + "\n");
+    });
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {

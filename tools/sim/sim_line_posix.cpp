@@ -1,5 +1,8 @@
 #include "sim_line.h"
 
+#include "link/serial_io.h"
+#include "link/serial_line.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -7,10 +10,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+
+const bool SIM_HAS_PSEUDO_TERMINALS = true;
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -22,28 +26,6 @@ std::string Describe(const std::string& what)
     return what + ": " + std::strerror(errno);
 }
 
-bool MakeRaw(int fd, int parity, int stopBits)
-{
-    termios t{};
-    if (tcgetattr(fd, &t) != 0)
-        return false;
-    cfmakeraw(&t);
-    t.c_cflag |= CLOCAL | CREAD;
-    t.c_cflag &= ~(PARENB | PARODD | CSTOPB | CSIZE);
-    t.c_cflag |= CS8;
-#ifdef CRTSCTS
-    t.c_cflag &= ~CRTSCTS;
-#endif
-    if (parity == 1)
-        t.c_cflag |= PARENB | PARODD;
-    else if (parity == 2)
-        t.c_cflag |= PARENB;
-    if (stopBits == 2)
-        t.c_cflag |= CSTOPB;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    return tcsetattr(fd, TCSANOW, &t) == 0;
-}
 }  // namespace
 
 bool OpenPtyLine(SimLine& line, std::string& error)
@@ -68,58 +50,42 @@ bool OpenPtyLine(SimLine& line, std::string& error)
         close(master);
         return false;
     }
-    if (!MakeRaw(slave, 0, 1)) {
+    // Raw from the start, so that nothing a client sends before it sets the
+    // line up is echoed back or cooked.
+    if (!SerialSetLine(slave, 9600, SERIAL_NOPARITY, false)) {
         error = Describe("raw mode");
         close(slave);
         close(master);
         return false;
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    line.fd = master;
-    line.slaveFd = slave;
+    line.port.m_hCom = master;
+    line.port.m_bOpen = TRUE;
+    line.ptyClient = slave;
     line.isPty = true;
     line.path = name;
     return true;
 }
 
-bool OpenDeviceLine(SimLine& line, const std::string& path, unsigned baud, int parity,
-                    int stopBits, std::string& error)
-{
-    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = Describe("open " + path);
-        return false;
-    }
-    if (!MakeRaw(fd, parity, stopBits)) {
-        error = Describe("line settings of " + path);
-        close(fd);
-        return false;
-    }
-    if (!SetLineSpeed(fd, baud)) {
-        error = Describe("speed " + std::to_string(baud) + " on " + path);
-        close(fd);
-        return false;
-    }
-    tcflush(fd, TCIOFLUSH);
-    line.fd = fd;
-    line.slaveFd = -1;
-    line.isPty = false;
-    line.path = path;
-    return true;
-}
-
 void CloseLine(SimLine& line)
 {
-    if (line.slaveFd >= 0)
-        close(line.slaveFd);
-    if (line.fd >= 0)
-        close(line.fd);
-    line.fd = line.slaveFd = -1;
+    if (line.ptyClient != SERIAL_NO_HANDLE)
+        close(static_cast<int>(line.ptyClient));
+    line.ptyClient = SERIAL_NO_HANDLE;
+    if (line.isPty) {
+        // The master is ours, not a port the core opened.
+        close(static_cast<int>(line.port.m_hCom));
+        line.port.m_hCom = SERIAL_NO_HANDLE;
+        line.port.m_bOpen = FALSE;
+    } else if (line.port.m_bOpen) {
+        ClosePort(line.port);
+    }
 }
 
 int ReadLine(SimLine& line, std::uint8_t* buf, std::size_t max, int timeoutMs)
 {
-    pollfd p{line.fd, POLLIN, 0};
+    const int fd = static_cast<int>(line.port.m_hCom);
+    pollfd p{fd, POLLIN, 0};
     int r = poll(&p, 1, timeoutMs);
     if (r < 0)
         return errno == EINTR ? 0 : -1;
@@ -127,7 +93,7 @@ int ReadLine(SimLine& line, std::uint8_t* buf, std::size_t max, int timeoutMs)
         return 0;
     if (p.revents & POLLNVAL)
         return -1;
-    ssize_t n = read(line.fd, buf, max);
+    ssize_t n = read(fd, buf, max);
     if (n > 0)
         return static_cast<int>(n);
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -139,29 +105,6 @@ int ReadLine(SimLine& line, std::uint8_t* buf, std::size_t max, int timeoutMs)
         return 0;
     }
     return -1;
-}
-
-bool WriteLine(SimLine& line, const std::uint8_t* data, std::size_t n, int timeoutMs)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::size_t done = 0;
-    while (done < n) {
-        ssize_t w = write(line.fd, data + done, n - done);
-        if (w > 0) {
-            done += static_cast<std::size_t>(w);
-            continue;
-        }
-        if (w < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now())
-                        .count();
-        if (left <= 0)
-            return false;
-        pollfd p{line.fd, POLLOUT, 0};
-        poll(&p, 1, static_cast<int>(left));
-    }
-    return true;
 }
 
 bool PublishLink(const std::string& link, const std::string& target, std::string& error)

@@ -6,6 +6,7 @@
 
 #include "protocol/params_text.h"
 #include "sim_block_check.h"
+#include "sim_line.h"
 
 namespace {
 bool ParseNumber(const char* text, long min, long max, long& value)
@@ -100,7 +101,7 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
         if (known)
             continue;
         std::string* text = nullptr;
-        if (!std::strcmp(arg, "--device"))
+        if (!std::strcmp(arg, "--device") || !std::strcmp(arg, "--port"))
             text = &o.device;
         else if (!std::strcmp(arg, "--link"))
             text = &o.link;
@@ -138,6 +139,16 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
         error = "--block-file and --block-hex exclude each other";
         return false;
     }
+    if (!SIM_HAS_PSEUDO_TERMINALS && !o.help) {
+        if (!o.link.empty()) {
+            error = "--link is Linux-only";
+            return false;
+        }
+        if (o.device.empty()) {
+            error = "pseudo-terminals are Linux-only: give --port COMn";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -153,13 +164,16 @@ void PrintSimHelp()
         "Stands in for a KT-5530 gateway on a serial line and answers the read and\n"
         "write requests of the configuration tool.\n"
         "\n"
-        "The line is a new pseudo-terminal unless --device is given. The first line\n"
-        "on standard output is the path a client opens. SIGINT or SIGTERM end the\n"
-        "simulator cleanly.\n"
+        "The line is a new pseudo-terminal unless --port is given (on Windows, where\n"
+        "there are no pseudo-terminals, --port is required). The first line on\n"
+        "standard output is the path a client opens. SIGINT or SIGTERM (Ctrl+C)\n"
+        "end the simulator cleanly.\n"
         "\n"
         "Line and gateway:\n"
-        "  --device PATH      use this serial port (raw, at --baud/--parity/--stop)\n"
-        "  --link PATH        publish the port as a symbolic link PATH (e.g.\n"
+        "  --port NAME|PATH   use this serial port (raw, at --baud/--parity/--stop):\n"
+        "                     ttyUSB0, /dev/pts/3, or on Windows COM7 (one end of a\n"
+        "                     null-modem pair); --device PATH is the same\n"
+        "  --link PATH        (Linux only) publish the port as a symbolic link PATH (e.g.\n"
         "                     /dev/ttyKT0), removed on exit; an existing symbolic\n"
         "                     link is replaced only when it leads nowhere or to a\n"
         "                     pseudo-terminal, any other file never\n"

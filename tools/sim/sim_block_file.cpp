@@ -1,7 +1,7 @@
 // The block file: read like kt5530ctl's input, replaced like the settings file.
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
@@ -10,8 +10,8 @@
 
 BlockFileLoad LoadBlockFile(const std::string& path, DeviceParams& block, std::string& error)
 {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 && errno == ENOENT)
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::u8path(path), ec) && !ec)
         return BlockFileLoad::Missing;
     std::string text;
     std::string reason;

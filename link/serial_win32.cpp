@@ -1,0 +1,161 @@
+// Windows backend of the serial port: the communications API on "\\.\COMn",
+// opened for this program alone, reads that never wait, synchronous writes
+// bounded by the driver's write time-out.
+#include <windows.h>
+
+#include "link/serial_io.h"
+#include "link/serial_line.h"
+#include "link/serial_port.h"
+#include "platform/app_message_box.h"
+#include "platform/text_win32.h"
+
+namespace {
+
+HANDLE Handle(const CSerialPort& port) { return reinterpret_cast<HANDLE>(port.m_hCom); }
+
+constexpr DWORD SERIAL_QUEUE_SIZE = 1024;
+constexpr DWORD SERIAL_PURGE_ALL = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
+
+BYTE DcbParity(SerialParityCode code)
+{
+    switch (code) {
+    case SERIAL_ODDPARITY: return ODDPARITY;
+    case SERIAL_EVENPARITY: return EVENPARITY;
+    default: return NOPARITY;
+    }
+}
+
+// Sets exactly the fields the tool owns and leaves flow control and the
+// special characters as the driver has them. The rate is read back: a driver
+// that reports success but runs the line at another speed (Wine takes 14400
+// and 56000 as 38400) would have the tool talk at the wrong speed.
+bool SetLine(HANDLE h, DWORD baudRate, SerialParityCode parity, bool twoStopBits)
+{
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    GetCommState(h, &dcb);
+    dcb.BaudRate = baudRate;
+    dcb.ByteSize = 8;
+    dcb.Parity = DcbParity(parity);
+    dcb.StopBits = twoStopBits ? TWOSTOPBITS : ONESTOPBIT;
+    dcb.ErrorChar = 0;
+    dcb.fBinary = 1;
+    dcb.fParity = 1;
+    dcb.fDtrControl = DTR_CONTROL_DISABLE;
+    dcb.fRtsControl = RTS_CONTROL_DISABLE;
+    // Every received byte is delivered as it arrived, a parity error included.
+    dcb.fErrorChar = 0;
+    dcb.fAbortOnError = 0;
+    if (!SetCommState(h, &dcb))
+        return false;
+
+    DCB back{};
+    back.DCBlength = sizeof back;
+    return GetCommState(h, &back) && back.BaudRate == baudRate;
+}
+
+}  // namespace
+
+std::string SerialDevicePath(const std::string& name)
+{
+    if (name.compare(0, 2, "\\\\") == 0)
+        return name;
+    return "\\\\.\\" + name;
+}
+
+BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
+{
+    const std::string path = SerialDevicePath(name);
+    // No sharing: a second opener, this program or another, is refused.
+    HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    port.m_hCom = reinterpret_cast<SerialHandle>(h);
+    const SerialParityCode parityCode = SerialParityFromIndex(parity);
+    port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
+    port.m_dwBaudRate = baudRate;
+    if (h == INVALID_HANDLE_VALUE) {
+        port.m_hCom = SERIAL_NO_HANDLE;
+        AppMessageBox(path + "不存在或已被占用！", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+
+    // Nothing in the tool waits for port events; the mask is set as the driver expects.
+    SetCommMask(h, EV_RXCHAR);
+    SetupComm(h, SERIAL_QUEUE_SIZE, SERIAL_QUEUE_SIZE);
+    PurgeComm(h, SERIAL_PURGE_ALL);
+
+    // Reads return at once with what has arrived; a write of n bytes may take
+    // n character times (rounded up) plus 250 ms before the driver gives up.
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = 0;
+    timeouts.WriteTotalTimeoutMultiplier = SerialWriteTimeoutMultiplier(port.m_fBitsPerChar, baudRate);
+    timeouts.WriteTotalTimeoutConstant = SERIAL_WRITE_TIMEOUT_CONSTANT;
+    SetCommTimeouts(h, &timeouts);
+
+    if (!SetLine(h, baudRate, parityCode, stopBits == 1)) {
+        CloseHandle(h);
+        port.m_hCom = SERIAL_NO_HANDLE;
+        AppMessageBox("设置端口状态发生错误！", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+
+    port.m_bOpen = TRUE;
+    return TRUE;
+}
+
+void ClosePort(CSerialPort& port)
+{
+    // 0 is the record's state before any open; it was never a handle of ours.
+    if (port.m_hCom != SERIAL_NO_HANDLE && port.m_hCom != 0)
+        CloseHandle(Handle(port));
+    port.m_hCom = SERIAL_NO_HANDLE;
+    port.m_bOpen = FALSE;
+}
+
+void SerialPurge(CSerialPort& port)
+{
+    if (port.m_hCom != SERIAL_NO_HANDLE)
+        PurgeComm(Handle(port), SERIAL_PURGE_ALL);
+}
+
+void SerialClearErrors(CSerialPort& port)
+{
+    // A line error halts the port's reads until it is cleared; what it was is not our business.
+    DWORD errors = 0;
+    if (port.m_hCom != SERIAL_NO_HANDLE)
+        ClearCommError(Handle(port), &errors, nullptr);
+}
+
+int SerialBytesWaiting(CSerialPort& port)
+{
+    DWORD errors = 0;
+    COMSTAT stat{};
+    if (port.m_hCom == SERIAL_NO_HANDLE || !ClearCommError(Handle(port), &errors, &stat))
+        return 0;
+    return static_cast<int>(stat.cbInQue > 0x7FFFFFFF ? 0x7FFFFFFF : stat.cbInQue);
+}
+
+int SerialReadNow(CSerialPort& port, std::uint8_t* buf, int max)
+{
+    if (port.m_hCom == SERIAL_NO_HANDLE || max <= 0)
+        return 0;
+    // The read time-outs set at open make this return at once.
+    DWORD got = 0;
+    if (!ReadFile(Handle(port), buf, static_cast<DWORD>(max), &got, nullptr))
+        return 0;
+    return static_cast<int>(got);
+}
+
+BOOL SerialWriteAll(CSerialPort& port, const std::uint8_t* data, std::uint32_t n)
+{
+    if (port.m_hCom == SERIAL_NO_HANDLE)
+        return FALSE;
+    // Synchronous: returns when the bytes have gone, or when the write
+    // time-out set at open has passed.
+    DWORD written = 0;
+    if (!WriteFile(Handle(port), data, n, &written, nullptr))
+        return FALSE;
+    return written == n ? TRUE : FALSE;
+}

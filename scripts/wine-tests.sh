@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Runs the Windows test programs (build-windows/) under Wine and prints
+# ctest's summary line. The serial tests need a peer on the Linux side: the
+# Linux gateway simulator (build/kt5530-sim) on pseudo-terminals, and a socat
+# pair of pseudo-terminals for two Windows programs to talk through. Each is
+# registered as a COM port (HKLM\Software\Wine\Ports) before Wine's server
+# starts, so that Wine creates the ports and lists them under SERIALCOMM:
+#   COM5  kt5530-sim                    (reads and writes; block file kept)
+#   COM6  kt5530-sim --silent           (no reply)
+#   COM7  kt5530-sim --bad-trailer      (a reply with a broken trailer)
+#   COM8  <-> COM9  socat pair          (kt5530-sim.exe <-> kt5530ctl.exe)
+# One persistent Wine server serves the whole run; it is stopped at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+linux_build=${KT_LINUX_BUILD:-$root/build}
+win_build=$root/build-windows
+run=$win_build/wine-run
+export WINEPREFIX=$win_build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+pids=()
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# A server left running by an interrupted run would keep the old ports.
+wineserver -k 2>/dev/null || true
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Creating the Wine prefix $WINEPREFIX"
+  wineboot -i </dev/null >/dev/null 2>&1 || true
+  wineserver -w
+fi
+rm -rf "$run" && mkdir -p "$run"
+
+# Starts the Linux simulator with its arguments (its log in $run/TAG.log).
+start_sim() {
+  local tag=$1; shift
+  "$linux_build/kt5530-sim" --verbose "$@" >"$run/$tag.out" 2>"$run/$tag.log" &
+  pids+=($!)
+}
+# The pseudo-terminal a simulator printed.
+sim_pty() {
+  for _ in $(seq 200); do
+    [ -s "$run/$1.out" ] && break
+    sleep 0.05
+  done
+  head -n 1 "$run/$1.out"
+}
+start_sim sim5 --block-file "$run/block5.txt"
+start_sim sim6 --silent
+start_sim sim7 --bad-trailer
+com5=$(sim_pty sim5) com6=$(sim_pty sim6) com7=$(sim_pty sim7)
+socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$run/socat.log" &
+pids+=($!)
+for _ in $(seq 200); do
+  [ "$(grep -c 'PTY is' "$run/socat.log" 2>/dev/null)" -ge 2 ] && break
+  sleep 0.05
+done
+mapfile -t pair < <(sed -n 's/.*PTY is \(.*\)$/\1/p' "$run/socat.log")
+for p in "$com5" "$com6" "$com7" "${pair[0]:-}" "${pair[1]:-}"; do
+  [ -c "$p" ] || { echo "wine-tests: a serial peer did not start ($p)" >&2; exit 1; }
+done
+
+# The old ports go, the new ones come; Wine reads them when its server starts.
+{
+  printf 'REGEDIT4\r\n\r\n[-HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n\r\n'
+  printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
+  printf '"COM5"="%s"\r\n"COM6"="%s"\r\n"COM7"="%s"\r\n"COM8"="%s"\r\n"COM9"="%s"\r\n' \
+    "$com5" "$com6" "$com7" "${pair[0]}" "${pair[1]}"
+} >"$run/ports.reg"
+wineserver -p0
+wine reg import "$(winepath -w "$run/ports.reg" 2>/dev/null)" </dev/null >/dev/null 2>&1
+wineserver -w
+
+wineserver -p
+# Wine's own services start with the first program and keep its standard
+# streams: let that be one whose streams lead nowhere.
+wine wineboot </dev/null >/dev/null 2>&1 || true
+
+export KT_WINE_RUN_DIR=$run KT_LINUX_BUILD=$linux_build
+export KT_COM_SIM=COM5 KT_COM_SILENT=COM6 KT_COM_BAD_TRAILER=COM7 KT_COM_PAIR_A=COM8 KT_COM_PAIR_B=COM9
+export KT_PTY_SIM=$com5
+ctest --test-dir "$win_build" --output-on-failure -j"${KT_JOBS:-2}" </dev/null

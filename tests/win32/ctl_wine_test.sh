@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# kt5530ctl.exe and kt5530-sim.exe under Wine, one case per run (the case name
+# is the argument), on the COM ports scripts/wine-tests.sh registered. The
+# Linux programs in $KT_LINUX_BUILD are the reference.
+set -uo pipefail
+case_name=$1
+win_build=$(cd "$(dirname "$0")/../../build-windows" && pwd)
+wine_run=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-run.sh
+tmp=$(mktemp -d)
+bg=()
+trap 'for p in "${bg[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; rm -rf "$tmp"' EXIT
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+ctl_exe() { "$wine_run" "$win_build/kt5530ctl.exe" "$@" </dev/null; }
+ctl_linux() { "$KT_LINUX_BUILD/kt5530ctl" "$@" </dev/null; }
+# The 49-byte write frames the simulator received, from its log.
+write_frames() { sed -n 's/.* rx \(56 4F 52 44 41 4E 45 .*\)$/\1/p' "$1" | awk 'NF == 49'; }
+# Every line of the file ends with CR LF.
+all_crlf() { ! grep -q $'[^\r]$' "$1" && [ "$(grep -c $'\r$' "$1")" -gt 0 ]; }
+
+case $case_name in
+read_prints_the_linux_block_text)
+  ctl_linux --port "$KT_PTY_SIM" read >"$tmp/linux.txt" || fail "Linux read"
+  ctl_exe --port "$KT_COM_SIM" read >"$tmp/win.txt" 2>"$tmp/err" || fail "read: $(cat "$tmp/err")"
+  all_crlf "$tmp/win.txt" || fail "lines not ended by CR LF"
+  tr -d '\r' <"$tmp/win.txt" | cmp - "$tmp/linux.txt" || fail "block text differs"
+  ;;
+full_device_path_is_taken_as_it_is)
+  ctl_exe --port '\\.\'"$KT_COM_SIM" read >"$tmp/win.txt" || fail "read through \\\\.\\$KT_COM_SIM"
+  grep -q '^rs485Baud=' "$tmp/win.txt" || fail "no block text"
+  ;;
+write_sends_the_linux_tools_frame_byte_for_byte)
+  log=$KT_WINE_RUN_DIR/sim5.log
+  ctl_linux --port "$KT_PTY_SIM" read >"$tmp/before.txt" || fail "Linux read"
+  printf 'hartInterval=77\nfloatFormat=2\n' >"$tmp/change.txt"
+  n0=$(write_frames "$log" | wc -l)
+  ctl_linux --port "$KT_PTY_SIM" write "$tmp/change.txt" >/dev/null || fail "Linux write"
+  cp "$KT_WINE_RUN_DIR/block5.txt" "$tmp/block-linux.txt"
+  # Back to the old block, then the same change from Windows.
+  ctl_linux --port "$KT_PTY_SIM" write "$tmp/before.txt" >/dev/null 2>&1 || fail "Linux restore"
+  ctl_exe --port "$KT_COM_SIM" write "$(winepath -w "$tmp/change.txt" 2>/dev/null)" >"$tmp/out" 2>"$tmp/err" ||
+    fail "Windows write: $(cat "$tmp/err")"
+  cmp "$KT_WINE_RUN_DIR/block5.txt" "$tmp/block-linux.txt" || fail "the simulator stored another block"
+  mapfile -t frames < <(write_frames "$log" | tail -n +$((n0 + 1)))
+  [ ${#frames[@]} -eq 3 ] || fail "expected 3 write frames, saw ${#frames[@]}"
+  [ "${frames[0]}" = "${frames[2]}" ] || fail "frames differ: ${frames[0]} / ${frames[2]}"
+  grep -q '参数设置成功！' "$tmp/out" || fail "no success message: $(cat "$tmp/out")"
+  ctl_linux --port "$KT_PTY_SIM" write "$tmp/before.txt" >/dev/null 2>&1 || fail "Linux restore"
+  ;;
+silent_gateway_message_is_utf8_when_redirected)
+  ctl_exe --port "$KT_COM_SILENT" read >"$tmp/out" 2>"$tmp/err" && fail "read succeeded"
+  printf '从机没有响应\r\n' | cmp - "$tmp/err" || fail "stderr: $(od -c "$tmp/err" | head -3)"
+  [ ! -s "$tmp/out" ] || fail "output on stdout"
+  ;;
+broken_trailer_is_a_crc_error)
+  ctl_exe --port "$KT_COM_BAD_TRAILER" read >/dev/null 2>"$tmp/err" && fail "read succeeded"
+  grep -q '数据接收错误（CRC错误）！' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"
+  ;;
+rate_wine_runs_at_38400_is_refused)
+  for baud in 14400 56000; do
+    ctl_exe --port "$KT_COM_SIM" --baud $baud read >/dev/null 2>"$tmp/err" && fail "$baud accepted"
+    grep -q '设置端口状态发生错误！' "$tmp/err" || fail "$baud: $(cat "$tmp/err")"
+  done
+  ;;
+missing_port_names_its_device_path)
+  ctl_exe --port COM42 read >/dev/null 2>"$tmp/err" && fail "read succeeded"
+  grep -qF '\\.\COM42不存在或已被占用！' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"
+  ;;
+ports_lists_the_registered_ports_in_order)
+  ctl_exe ports >"$tmp/ports" || fail "ports"
+  tr -d '\r' <"$tmp/ports" >"$tmp/names"
+  for c in "$KT_COM_SIM" "$KT_COM_SILENT" "$KT_COM_BAD_TRAILER" "$KT_COM_PAIR_A" "$KT_COM_PAIR_B"; do
+    grep -qx "$c" "$tmp/names" || fail "$c not listed: $(cat "$tmp/names")"
+  done
+  sed 's/^[^0-9]*//' "$tmp/names" | sort -n -c || fail "not in port-number order"
+  ;;
+windows_simulator_serves_windows_tool_over_a_port_pair)
+  # The reference: a fresh Linux simulator read by the Linux tool.
+  "$KT_LINUX_BUILD/kt5530-sim" >"$tmp/ref.out" 2>/dev/null &
+  bg+=($!)
+  for _ in $(seq 100); do [ -s "$tmp/ref.out" ] && break; sleep 0.05; done
+  ctl_linux --port "$(head -n 1 "$tmp/ref.out")" read >"$tmp/expected.txt" || fail "reference read"
+  "$wine_run" "$win_build/kt5530-sim.exe" --port "$KT_COM_PAIR_A" --verbose >"$tmp/sim.out" 2>"$tmp/sim.err" </dev/null &
+  bg+=($!)
+  for _ in $(seq 200); do [ -s "$tmp/sim.out" ] && break; sleep 0.05; done
+  [ "$(tr -d '\r' <"$tmp/sim.out" | head -n 1)" = "\\\\.\\$KT_COM_PAIR_A" ] || fail "simulator: $(cat "$tmp/sim.out" "$tmp/sim.err")"
+  ctl_exe --port "$KT_COM_PAIR_B" read >"$tmp/win.txt" 2>"$tmp/err" || fail "read: $(cat "$tmp/err" "$tmp/sim.err")"
+  tr -d '\r' <"$tmp/win.txt" | cmp - "$tmp/expected.txt" || fail "block text differs"
+  printf 'hartInterval=40\n' >"$tmp/change.txt"
+  ctl_exe --port "$KT_COM_PAIR_B" write "$(winepath -w "$tmp/change.txt" 2>/dev/null)" >"$tmp/out" 2>"$tmp/err" ||
+    fail "write: $(cat "$tmp/err")"
+  ctl_exe --port "$KT_COM_PAIR_B" read | tr -d '\r' | grep -qx 'hartInterval=40' || fail "written value not read back"
+  ;;
+simulator_pty_and_link_options_are_linux_only)
+  "$wine_run" "$win_build/kt5530-sim.exe" </dev/null >/dev/null 2>"$tmp/err" && fail "started without --port"
+  grep -q 'pseudo-terminals are Linux-only: give --port COMn' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"
+  "$wine_run" "$win_build/kt5530-sim.exe" --port "$KT_COM_PAIR_A" --link x </dev/null >/dev/null 2>"$tmp/err" &&
+    fail "started with --link"
+  grep -q -- '--link is Linux-only' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+exit 0

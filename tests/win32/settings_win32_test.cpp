@@ -1,0 +1,117 @@
+// The settings file on Windows: wide-path opens, CR LF line ends as text mode
+// writes them, the replace through a temporary file, the executable's folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/paths.h"
+#include "settings/config_file.h"
+#include "settings/safe_replace.h"
+#include "settings/settings_table.h"
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder whose name the system's ANSI code page may not hold.
+std::string ChineseFolder(const TempDir& dir)
+{
+    const std::string folder = dir.path() + "\\测试";
+    fs::create_directory(fs::u8path(folder));
+    return folder;
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::u8path(folder)))
+        names.push_back(e.path().filename().u8string());
+    return names;
+}
+
+TEST(SettingsWin32, FileInAFolderNamed测试IsReadAndWrittenBackWithCrLf)
+{
+    TempDir dir;
+    const std::string folder = ChineseFolder(dir);
+    const std::string path = folder + "\\KT_5530.ini";
+    ASSERT_TRUE(WriteWholeFile(path, "PCCom=COM3\r\nOther=x\n"));
+    {
+        CConfigFile file;
+        ASSERT_EQ(file.Open(path.c_str()), 2);
+        ASSERT_EQ(file.m_nCount, 2);
+        EXPECT_STREQ(file.m_values[0], "COM3");
+        EXPECT_STREQ(file.m_keys[1], "Other");
+        file.ReplaceValue(0, "COM5");
+    }
+    EXPECT_EQ(ReadWholeFile(path), "PCCom=COM5\r\nOther=x\r\n");
+    // Nothing left beside it: the temporary file was moved over the old one.
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"KT_5530.ini"});
+}
+
+TEST(SettingsWin32, MissingFileInAFolderNamed测试IsCreatedWithTheDefaults)
+{
+    TempDir dir;
+    const std::string path = ChineseFolder(dir) + "\\KT_5530.ini";
+    MessageRecorder messages;
+    {
+        CConfigFile file;
+        IniValues values = {};
+        EXPECT_TRUE(ExchangeSettings(file, values, TRUE, path));
+        EXPECT_STREQ(values[INI_PC_COM], "COM1");
+    }
+    EXPECT_TRUE(messages.texts().empty());
+    const std::string text = ReadWholeFile(path);
+    EXPECT_EQ(text.rfind("PCCom=COM1\r\nPCBaud=9600\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 15), "FloatFormat=0\r\n");
+}
+
+TEST(SettingsWin32, ReplaceKeepsTheOldFileWhenTheTargetCannotBeReplaced)
+{
+    TempDir dir;
+    const std::string folder = ChineseFolder(dir);
+    // A folder in the file's place: the move is refused and the temporary file goes.
+    const std::string path = folder + "\\KT_5530.ini";
+    fs::create_directory(fs::u8path(path));
+    EXPECT_FALSE(ReplaceFileContent(path, "a=b\r\n"));
+    EXPECT_TRUE(fs::is_directory(fs::u8path(path)));
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"KT_5530.ini"});
+}
+
+TEST(SettingsWin32, ExecutableFolderUsesBackslashes)
+{
+    const std::string folder = ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.find('/'), std::string::npos) << folder;
+    EXPECT_NE(folder.back(), '\\');
+    EXPECT_EQ(SettingsFilePath(), folder + "\\KT_5530.ini");
+    EXPECT_TRUE(fs::exists(fs::u8path(folder)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsWin32, LeftoversOfAnInterruptedWriteBackGoOthersStay)
+{
+    TempDir dir;
+    const std::string folder = ChineseFolder(dir);
+    const std::string path = folder + "\\KT_5530.ini";
+    const char* names[] = {"KT_5530.ini.1234-56789.tmp", "KT_5530.ini.bak", "KT_5530.ini.x-1.tmp",
+                           "Other.ini.1234-56789.tmp"};
+    for (const char* name : names)
+        ASSERT_TRUE(WriteWholeFile(folder + "\\" + name, "x"));
+    // Newer than the start: possibly another copy's write-back in progress.
+    RemoveReplaceLeftovers(path, std::chrono::system_clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(Names(folder).size(), 4u);
+    RemoveReplaceLeftovers(path, std::chrono::system_clock::now() + std::chrono::minutes(1));
+    std::vector<std::string> left = Names(folder);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"KT_5530.ini.bak", "KT_5530.ini.x-1.tmp", "Other.ini.1234-56789.tmp"}));
+}
+
+}  // namespace

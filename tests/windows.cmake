@@ -1,0 +1,45 @@
+# The Windows test programs, run under Wine by scripts/wine-tests.sh. Debian
+# ships GoogleTest as source only for mingw, so it is built here.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+add_library(kt5530_test_support STATIC support/message_recorder.cpp support/temp_dir.cpp)
+target_link_libraries(kt5530_test_support PUBLIC kt5530_core gtest)
+target_include_directories(kt5530_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+# The build folder as Windows programs under Wine see it (drive Z: is /).
+string(REPLACE "/" "\\\\" KT_BUILD_DIR_WINE "Z:${CMAKE_BINARY_DIR}")
+target_compile_definitions(kt5530_test_support PUBLIC KT_BUILD_DIR="${KT_BUILD_DIR_WINE}")
+
+function(kt_windows_test name)
+  add_executable(test_${name} ${ARGN})
+  target_link_libraries(test_${name} PRIVATE kt5530_test_support gtest_main)
+  # Listed when ctest runs, under Wine's server that the harness started.
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    TEST_PREFIX "win32." PROPERTIES TIMEOUT 120)
+endfunction()
+
+# The portable suites, unchanged.
+kt_windows_test(link_portable link/crc16_test.cpp link/port_order_test.cpp)
+kt_windows_test(protocol_portable protocol/device_params_test.cpp protocol/frames_test.cpp
+  protocol/params_text_test.cpp protocol/write_checks_test.cpp)
+kt_windows_test(settings_portable settings/settings_table_test.cpp settings/settings_location_test.cpp)
+# What only Windows has: its backends, against the COM ports the harness
+# provides. The serial tests share the Linux-side peers: one at a time.
+add_executable(test_win32 win32/settings_win32_test.cpp win32/serial_win32_test.cpp
+  win32/port_list_win32_test.cpp)
+target_link_libraries(test_win32 PRIVATE kt5530_test_support gtest_main)
+gtest_discover_tests(test_win32 DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  TEST_PREFIX "win32." PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_serial_peers)
+
+# kt5530ctl.exe and kt5530-sim.exe as a user runs them.
+foreach(case
+    read_prints_the_linux_block_text full_device_path_is_taken_as_it_is
+    write_sends_the_linux_tools_frame_byte_for_byte silent_gateway_message_is_utf8_when_redirected
+    broken_trailer_is_a_crc_error rate_wine_runs_at_38400_is_refused missing_port_names_its_device_path
+    ports_lists_the_registered_ports_in_order windows_simulator_serves_windows_tool_over_a_port_pair
+    simulator_pty_and_link_options_are_linux_only)
+  add_test(NAME win32.tools.${case} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/ctl_wine_test.sh ${case})
+  set_tests_properties(win32.tools.${case} PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_serial_peers)
+endforeach()
