@@ -3,7 +3,6 @@
 #include "window/dlg_layout.h"
 
 namespace {
-using namespace dlgstyle;
 
 void PutWord(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
@@ -36,18 +35,18 @@ void AlignDword(std::vector<std::uint8_t>& out)
 
 std::uint32_t StyleOf(const ControlRow& row)
 {
-    std::uint32_t style = CHILD;
+    std::uint32_t style = TPL_WS_CHILD;
     switch (row.kind) {
-    case ControlKind::DefaultButton: style |= BS_DEFPUSHBUTTON | TABSTOP; break;
+    case ControlKind::DefaultButton: style |= TPL_BS_DEFPUSHBUTTON | TPL_WS_TABSTOP; break;
     // Drawn by the window itself, in the face and text colours of each button.
-    case ControlKind::Button: style |= BS_OWNERDRAW | TABSTOP; break;
-    case ControlKind::Label: style |= SS_LEFT | GROUP; break;
-    case ControlKind::GroupBox: style |= BS_GROUPBOX; break;
-    case ControlKind::List: style |= CBS_DROPDOWNLIST | VSCROLL | TABSTOP; break;
-    case ControlKind::Edit: style |= ES_AUTOHSCROLL | BORDER | TABSTOP; break;
-    case ControlKind::EtchedLine: style |= SS_ETCHEDHORZ; break;
+    case ControlKind::Button: style |= TPL_BS_OWNERDRAW | TPL_WS_TABSTOP; break;
+    case ControlKind::Label: style |= TPL_SS_LEFT | TPL_WS_GROUP; break;
+    case ControlKind::GroupBox: style |= TPL_BS_GROUPBOX; break;
+    case ControlKind::List: style |= TPL_CBS_DROPDOWNLIST | TPL_WS_VSCROLL | TPL_WS_TABSTOP; break;
+    case ControlKind::Edit: style |= TPL_ES_AUTOHSCROLL | TPL_WS_BORDER | TPL_WS_TABSTOP; break;
+    case ControlKind::EtchedLine: style |= TPL_SS_ETCHEDHORZ; break;
     }
-    style |= row.hidden ? DISABLED : VISIBLE;
+    style |= row.hidden ? TPL_WS_DISABLED : TPL_WS_VISIBLE;
     return style;
 }
 
@@ -68,9 +67,9 @@ DlgClass ClassOf(ControlKind kind)
 std::uint32_t ExStyleOf(ControlKind kind)
 {
     if (kind == ControlKind::GroupBox)
-        return WS_EX_TRANSPARENT;
+        return TPL_WS_EX_TRANSPARENT;
     if (kind == ControlKind::EtchedLine)
-        return WS_EX_STATICEDGE;
+        return TPL_WS_EX_STATICEDGE;
     return 0;
 }
 }  // namespace
@@ -136,7 +135,7 @@ std::vector<std::uint8_t> EncodeDialogTemplate(const DlgTemplateSpec& spec)
     PutWord(out, 0);  // no menu
     PutWord(out, 0);  // the system's dialog class
     PutString(out, spec.caption);
-    if (spec.style & DS_SETFONT) {
+    if (spec.style & TPL_DS_SETFONT) {
         PutWord(out, static_cast<std::uint32_t>(spec.fontPoints));
         PutWord(out, static_cast<std::uint32_t>(spec.fontWeight));
         out.push_back(spec.fontItalic ? 1 : 0);
@@ -171,8 +170,8 @@ std::vector<std::uint8_t> EncodeDialogTemplate(const DlgTemplateSpec& spec)
 DlgTemplateSpec ConfigDialogSpec()
 {
     DlgTemplateSpec spec{};
-    spec.style = POPUP | VISIBLE | CAPTION | SYSMENU | MINIMIZEBOX | THICKFRAME | DS_SETFONT;
-    spec.exStyle = WS_EX_APPWINDOW;
+    spec.style = TPL_WS_POPUP | TPL_WS_VISIBLE | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_MINIMIZEBOX | TPL_WS_THICKFRAME | TPL_DS_SETFONT;
+    spec.exStyle = TPL_WS_EX_APPWINDOW;
     spec.x = 0, spec.y = 0, spec.cx = DLG_WIDTH_DU, spec.cy = DLG_HEIGHT_DU;
     spec.caption = DLG_CAPTION;
     spec.fontPoints = DLG_FONT_POINTS;
@@ -189,20 +188,20 @@ DlgTemplateSpec ConfigDialogSpec()
 DlgTemplateSpec AboutDialogSpec(int iconResource)
 {
     DlgTemplateSpec spec{};
-    spec.style = POPUP | CAPTION | SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    spec.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_DS_MODALFRAME | TPL_DS_SETFONT;
     spec.cx = 170, spec.cy = 62;
     spec.caption = "关于 KT-5530";
     spec.fontPoints = 9;
     spec.fontWeight = 0;
     spec.fontCharset = 1;  // the default character set
     spec.fontFace = "MS Shell Dlg";
-    const std::uint32_t child = CHILD | VISIBLE;
+    const std::uint32_t child = TPL_WS_CHILD | TPL_WS_VISIBLE;
     spec.items = {
-        {-1, DlgClass::Static, child | SS_ICON, 0, 14, 14, 20, 20, "", iconResource},
+        {-1, DlgClass::Static, child | TPL_SS_ICON, 0, 14, 14, 20, 20, "", iconResource},
         // An ampersand in the version line is shown as it is.
-        {-1, DlgClass::Static, child | SS_LEFT | SS_NOPREFIX | GROUP, 0, 42, 14, 114, 8, "KT-5530，版本 1.1"},
-        {-1, DlgClass::Static, child | SS_LEFT | GROUP, 0, 42, 26, 114, 8, "版权所有 (C) 2026 KT网关开发组"},
-        {1, DlgClass::Button, child | BS_DEFPUSHBUTTON | GROUP | TABSTOP, 0, 113, 41, 50, 14, "确定"},
+        {-1, DlgClass::Static, child | TPL_SS_LEFT | TPL_SS_NOPREFIX | TPL_WS_GROUP, 0, 42, 14, 114, 8, "KT-5530，版本 1.1"},
+        {-1, DlgClass::Static, child | TPL_SS_LEFT | TPL_WS_GROUP, 0, 42, 26, 114, 8, "版权所有 (C) 2026 KT网关开发组"},
+        {1, DlgClass::Button, child | TPL_BS_DEFPUSHBUTTON | TPL_WS_GROUP | TPL_WS_TABSTOP, 0, 113, 41, 50, 14, "确定"},
     };
     return spec;
 }

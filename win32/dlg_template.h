@@ -9,36 +9,34 @@
 
 // Window and control styles, with the values Windows gives them. Our own
 // names, so that this header and <windows.h> can meet in one file.
-namespace dlgstyle {
-constexpr std::uint32_t POPUP = 0x80000000;
-constexpr std::uint32_t CHILD = 0x40000000;
-constexpr std::uint32_t VISIBLE = 0x10000000;
-constexpr std::uint32_t DISABLED = 0x08000000;
-constexpr std::uint32_t CAPTION = 0x00C00000;
-constexpr std::uint32_t BORDER = 0x00800000;
-constexpr std::uint32_t VSCROLL = 0x00200000;
-constexpr std::uint32_t SYSMENU = 0x00080000;
-constexpr std::uint32_t THICKFRAME = 0x00040000;
-constexpr std::uint32_t GROUP = 0x00020000;
-constexpr std::uint32_t MINIMIZEBOX = 0x00020000;
-constexpr std::uint32_t TABSTOP = 0x00010000;
-constexpr std::uint32_t MAXIMIZEBOX = 0x00010000;
-constexpr std::uint32_t DS_SETFONT = 0x40;
-constexpr std::uint32_t DS_MODALFRAME = 0x80;
-constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
-constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x1;
-constexpr std::uint32_t BS_GROUPBOX = 0x7;
-constexpr std::uint32_t BS_OWNERDRAW = 0xB;
-constexpr std::uint32_t SS_LEFT = 0x0;
-constexpr std::uint32_t SS_ICON = 0x3;
-constexpr std::uint32_t SS_ETCHEDHORZ = 0x10;
-constexpr std::uint32_t SS_NOPREFIX = 0x80;
-constexpr std::uint32_t CBS_DROPDOWNLIST = 0x3;
-constexpr std::uint32_t ES_AUTOHSCROLL = 0x80;
-constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020;
-constexpr std::uint32_t WS_EX_STATICEDGE = 0x00020000;
-constexpr std::uint32_t WS_EX_APPWINDOW = 0x00040000;
-}  // namespace dlgstyle
+constexpr std::uint32_t TPL_WS_POPUP = 0x80000000;
+constexpr std::uint32_t TPL_WS_CHILD = 0x40000000;
+constexpr std::uint32_t TPL_WS_VISIBLE = 0x10000000;
+constexpr std::uint32_t TPL_WS_DISABLED = 0x08000000;
+constexpr std::uint32_t TPL_WS_CAPTION = 0x00C00000;
+constexpr std::uint32_t TPL_WS_BORDER = 0x00800000;
+constexpr std::uint32_t TPL_WS_VSCROLL = 0x00200000;
+constexpr std::uint32_t TPL_WS_SYSMENU = 0x00080000;
+constexpr std::uint32_t TPL_WS_THICKFRAME = 0x00040000;
+constexpr std::uint32_t TPL_WS_GROUP = 0x00020000;
+constexpr std::uint32_t TPL_WS_MINIMIZEBOX = 0x00020000;
+constexpr std::uint32_t TPL_WS_TABSTOP = 0x00010000;
+constexpr std::uint32_t TPL_WS_MAXIMIZEBOX = 0x00010000;
+constexpr std::uint32_t TPL_DS_SETFONT = 0x40;
+constexpr std::uint32_t TPL_DS_MODALFRAME = 0x80;
+constexpr std::uint32_t TPL_BS_PUSHBUTTON = 0x0;
+constexpr std::uint32_t TPL_BS_DEFPUSHBUTTON = 0x1;
+constexpr std::uint32_t TPL_BS_GROUPBOX = 0x7;
+constexpr std::uint32_t TPL_BS_OWNERDRAW = 0xB;
+constexpr std::uint32_t TPL_SS_LEFT = 0x0;
+constexpr std::uint32_t TPL_SS_ICON = 0x3;
+constexpr std::uint32_t TPL_SS_ETCHEDHORZ = 0x10;
+constexpr std::uint32_t TPL_SS_NOPREFIX = 0x80;
+constexpr std::uint32_t TPL_CBS_DROPDOWNLIST = 0x3;
+constexpr std::uint32_t TPL_ES_AUTOHSCROLL = 0x80;
+constexpr std::uint32_t TPL_WS_EX_TRANSPARENT = 0x00000020;
+constexpr std::uint32_t TPL_WS_EX_STATICEDGE = 0x00020000;
+constexpr std::uint32_t TPL_WS_EX_APPWINDOW = 0x00040000;
 
 // Predefined window classes, by the atoms a template names them with.
 enum class DlgClass : std::uint16_t { Button = 0x0080, Edit = 0x0081, Static = 0x0082, ComboBox = 0x0085 };
@@ -50,7 +48,7 @@ struct DlgItemSpec {
     std::uint32_t exStyle;
     int x, y, cx, cy;  // dialog units
     std::string text;  // UTF-8; ignored when textResource is set
-    int textResource = 0;  // a resource ordinal as the text (an icon for SS_ICON)
+    int textResource = 0;  // a resource ordinal as the text (an icon for TPL_SS_ICON)
 };
 
 struct DlgTemplateSpec {

@@ -7,7 +7,6 @@
 #include "window/dlg_layout.h"
 
 namespace {
-using namespace dlgstyle;
 
 // A reader over the template bytes; every number little-endian at its offset.
 struct Reader {
@@ -70,7 +69,7 @@ Decoded Decode(const std::vector<std::uint8_t>& bytes)
     d.menu = r.Word();
     d.windowClass = r.Word();
     d.caption = r.String();
-    if (d.style & DS_SETFONT) {
+    if (d.style & TPL_DS_SETFONT) {
         d.points = r.Word();
         d.weight = r.Word();
         d.italic = bytes[r.pos];
@@ -122,9 +121,9 @@ TEST(DialogTemplate, HeaderOfTheConfigurationWindow)
     const Decoded d = Decode(bytes);
     EXPECT_EQ(d.version, 1u);
     EXPECT_EQ(d.signature, 0xFFFFu);
-    EXPECT_EQ(d.style, POPUP | VISIBLE | CAPTION | SYSMENU | MINIMIZEBOX | THICKFRAME | DS_SETFONT);
-    EXPECT_EQ(d.style & MAXIMIZEBOX, 0u) << "no maximise box";
-    EXPECT_EQ(d.exStyle, WS_EX_APPWINDOW);
+    EXPECT_EQ(d.style, TPL_WS_POPUP | TPL_WS_VISIBLE | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_MINIMIZEBOX | TPL_WS_THICKFRAME | TPL_DS_SETFONT);
+    EXPECT_EQ(d.style & TPL_WS_MAXIMIZEBOX, 0u) << "no maximise box";
+    EXPECT_EQ(d.exStyle, TPL_WS_EX_APPWINDOW);
     EXPECT_EQ(d.x, 0);
     EXPECT_EQ(d.y, 0);
     EXPECT_EQ(d.cx, DLG_WIDTH_DU);
@@ -155,9 +154,9 @@ TEST(DialogTemplate, EveryControlOfTheLayoutInTabOrderOnDwordBoundaries)
         EXPECT_EQ(it.cx, row.w);
         EXPECT_EQ(it.cy, row.h);
         EXPECT_EQ(it.text, Utf8ToUtf16(row.text));
-        EXPECT_EQ(it.style & CHILD, CHILD);
-        EXPECT_EQ((it.style & VISIBLE) != 0, !row.hidden);
-        EXPECT_EQ((it.style & DISABLED) != 0, row.hidden);
+        EXPECT_EQ(it.style & TPL_WS_CHILD, TPL_WS_CHILD);
+        EXPECT_EQ((it.style & TPL_WS_VISIBLE) != 0, !row.hidden);
+        EXPECT_EQ((it.style & TPL_WS_DISABLED) != 0, row.hidden);
     }
 }
 
@@ -167,21 +166,21 @@ TEST(DialogTemplate, ClassAndStyleOfEachKind)
     struct Case {
         int id;
         DlgClass cls;
-        std::uint32_t kindStyle;  // every style bit apart from CHILD, VISIBLE, DISABLED
+        std::uint32_t kindStyle;  // every style bit apart from TPL_WS_CHILD, TPL_WS_VISIBLE, TPL_WS_DISABLED
         std::uint32_t exStyle;
     };
     const Case cases[] = {
-        {IDOK, DlgClass::Button, BS_DEFPUSHBUTTON | TABSTOP, 0},
-        {IDCANCEL, DlgClass::Button, BS_OWNERDRAW | TABSTOP, 0},
-        {IDC_ADDR_SET, DlgClass::Button, BS_OWNERDRAW | TABSTOP, 0},
-        {IDC_OPEN_PORT, DlgClass::Button, BS_OWNERDRAW | TABSTOP, 0},
-        {1011, DlgClass::Static, SS_LEFT | GROUP, 0},
-        {IDC_LBL_BROADCAST, DlgClass::Static, SS_LEFT | GROUP, 0},
-        {1063, DlgClass::Button, BS_GROUPBOX, WS_EX_TRANSPARENT},
-        {IDC_PORT, DlgClass::ComboBox, CBS_DROPDOWNLIST | VSCROLL | TABSTOP, 0},
-        {IDC_WORK_MODE, DlgClass::ComboBox, CBS_DROPDOWNLIST | VSCROLL | TABSTOP, 0},
-        {IDC_DEVICE_ADDR, DlgClass::Edit, ES_AUTOHSCROLL | BORDER | TABSTOP, 0},
-        {IDC_STATIC, DlgClass::Static, SS_ETCHEDHORZ, WS_EX_STATICEDGE},
+        {IDOK, DlgClass::Button, TPL_BS_DEFPUSHBUTTON | TPL_WS_TABSTOP, 0},
+        {IDCANCEL, DlgClass::Button, TPL_BS_OWNERDRAW | TPL_WS_TABSTOP, 0},
+        {IDC_ADDR_SET, DlgClass::Button, TPL_BS_OWNERDRAW | TPL_WS_TABSTOP, 0},
+        {IDC_OPEN_PORT, DlgClass::Button, TPL_BS_OWNERDRAW | TPL_WS_TABSTOP, 0},
+        {1011, DlgClass::Static, TPL_SS_LEFT | TPL_WS_GROUP, 0},
+        {IDC_LBL_BROADCAST, DlgClass::Static, TPL_SS_LEFT | TPL_WS_GROUP, 0},
+        {1063, DlgClass::Button, TPL_BS_GROUPBOX, TPL_WS_EX_TRANSPARENT},
+        {IDC_PORT, DlgClass::ComboBox, TPL_CBS_DROPDOWNLIST | TPL_WS_VSCROLL | TPL_WS_TABSTOP, 0},
+        {IDC_WORK_MODE, DlgClass::ComboBox, TPL_CBS_DROPDOWNLIST | TPL_WS_VSCROLL | TPL_WS_TABSTOP, 0},
+        {IDC_DEVICE_ADDR, DlgClass::Edit, TPL_ES_AUTOHSCROLL | TPL_WS_BORDER | TPL_WS_TABSTOP, 0},
+        {IDC_STATIC, DlgClass::Static, TPL_SS_ETCHEDHORZ, TPL_WS_EX_STATICEDGE},
     };
     const Decoded d = Decode(EncodeDialogTemplate(ConfigDialogSpec()));
     for (const Case& c : cases) {
@@ -192,7 +191,7 @@ TEST(DialogTemplate, ClassAndStyleOfEachKind)
                 found = &it;
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->atom, static_cast<std::uint32_t>(c.cls));
-        EXPECT_EQ(found->style & ~(CHILD | VISIBLE | DISABLED), c.kindStyle);
+        EXPECT_EQ(found->style & ~(TPL_WS_CHILD | TPL_WS_VISIBLE | TPL_WS_DISABLED), c.kindStyle);
         EXPECT_EQ(found->exStyle, c.exStyle);
     }
 }
@@ -200,7 +199,7 @@ TEST(DialogTemplate, ClassAndStyleOfEachKind)
 TEST(DialogTemplate, AboutBoxWithTheIconByResourceNumber)
 {
     const Decoded d = Decode(EncodeDialogTemplate(AboutDialogSpec(128)));
-    EXPECT_EQ(d.style, POPUP | CAPTION | SYSMENU | DS_MODALFRAME | DS_SETFONT);
+    EXPECT_EQ(d.style, TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_DS_MODALFRAME | TPL_DS_SETFONT);
     EXPECT_EQ(d.cx, 170);
     EXPECT_EQ(d.cy, 62);
     EXPECT_EQ(d.caption, u"关于 KT-5530");
@@ -209,20 +208,20 @@ TEST(DialogTemplate, AboutBoxWithTheIconByResourceNumber)
     EXPECT_EQ(d.face, u"MS Shell Dlg");
     ASSERT_EQ(d.items.size(), 4u);
     EXPECT_EQ(d.items[0].atom, static_cast<std::uint32_t>(DlgClass::Static));
-    EXPECT_EQ(d.items[0].style & 0x1F, SS_ICON);
+    EXPECT_EQ(d.items[0].style & 0x1F, TPL_SS_ICON);
     EXPECT_EQ(d.items[0].ordinal, 128u);
     EXPECT_EQ(d.items[1].text, u"KT-5530，版本 1.1");
-    EXPECT_NE(d.items[1].style & SS_NOPREFIX, 0u);
+    EXPECT_NE(d.items[1].style & TPL_SS_NOPREFIX, 0u);
     EXPECT_EQ(d.items[3].id, 1u);
-    EXPECT_EQ(d.items[3].style & 0xF, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(d.items[3].style & 0xF, TPL_BS_DEFPUSHBUTTON);
 }
 
 TEST(DialogTemplate, NegativeCoordinatesAndOddLengthTextsStayAligned)
 {
     DlgTemplateSpec spec{};
-    spec.style = POPUP;  // no font block
+    spec.style = TPL_WS_POPUP;  // no font block
     spec.caption = "A";
-    spec.items = {{7, DlgClass::Static, CHILD, 0, -3, -1, 5, 6, "ab"}, {8, DlgClass::Edit, CHILD, 0, 0, 0, 1, 1, ""}};
+    spec.items = {{7, DlgClass::Static, TPL_WS_CHILD, 0, -3, -1, 5, 6, "ab"}, {8, DlgClass::Edit, TPL_WS_CHILD, 0, 0, 0, 1, 1, ""}};
     const auto bytes = EncodeDialogTemplate(spec);
     const Decoded d = Decode(bytes);
     ASSERT_EQ(d.items.size(), 2u);
