@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "win32/win32_controls.h"
+
 namespace {
 constexpr UINT_PTR GROUP_SUBCLASS_ID = 1;
 
@@ -68,7 +70,7 @@ LRESULT CALLBACK GroupBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UI
 }
 }  // namespace
 
-DlgPaintObjects CreateDlgPaintObjects(HWND hDlg)
+DlgPaintObjects SetUpDlgLook(HWND hDlg)
 {
     DlgPaintObjects objects;
     objects.background = CreateSolidBrush(CLR_WINDOW_BACKGROUND);
@@ -79,6 +81,9 @@ DlgPaintObjects CreateDlgPaintObjects(HWND hDlg)
     objects.groupFont = CreateFontW(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                     DEFAULT_PITCH | FF_DONTCARE, L"Microsoft Sans Serif");
+    for (const ControlRow& row : DLG_CONTROLS)
+        if (row.kind == ControlKind::GroupBox)
+            PaintGroupBoxOurselves(GetDlgItem(hDlg, row.id), objects);
     return objects;
 }
 
@@ -129,4 +134,33 @@ void PaintGroupBoxOurselves(HWND group, const DlgPaintObjects& objects)
 {
     SetWindowSubclass(group, &GroupBoxProc, GROUP_SUBCLASS_ID, reinterpret_cast<DWORD_PTR>(objects.groupFont));
     InvalidateRect(group, nullptr, TRUE);
+}
+
+bool OnLookMessage(UINT msg, WPARAM wParam, LPARAM lParam, const CWin32Controls& controls,
+                   const DlgPaintObjects& objects, INT_PTR& result)
+{
+    switch (msg) {
+    case WM_CTLCOLORDLG:
+        result = reinterpret_cast<INT_PTR>(objects.background);
+        return true;
+    case WM_CTLCOLORSTATIC: {
+        const ControlRow* row = FindControlRow(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+        if (row == nullptr || (row->kind != ControlKind::Label && row->kind != ControlKind::EtchedLine))
+            return false;  // an edit shown read-only keeps the system's colours
+        result = reinterpret_cast<INT_PTR>(
+            PrepareLabel(reinterpret_cast<HDC>(wParam), controls.TextColor(row->id), objects));
+        return true;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_BUTTON)
+            return false;
+        const int id = static_cast<int>(item->CtlID);
+        DrawColoredButton(*item, controls.FaceColor(id), controls.TextColor(id));
+        result = TRUE;
+        return true;
+    }
+    default:
+        return false;
+    }
 }

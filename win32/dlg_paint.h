@@ -6,13 +6,23 @@
 
 #include "window/dlg_colors.h"
 
+class CWin32Controls;
+
 // Drawing objects of one window, made when it is created and deleted with it.
 struct DlgPaintObjects {
     HBRUSH background = nullptr;  // CLR_WINDOW_BACKGROUND
     HFONT groupFont = nullptr;    // 10 pt "Microsoft Sans Serif", for group-box captions
 };
-DlgPaintObjects CreateDlgPaintObjects(HWND hDlg);
+// Makes the drawing objects and lets the group boxes of the layout paint
+// themselves; call once the controls exist.
+DlgPaintObjects SetUpDlgLook(HWND hDlg);
 void DeleteDlgPaintObjects(DlgPaintObjects& objects);
+
+// Answers the messages that colour the window (WM_CTLCOLORDLG,
+// WM_CTLCOLORSTATIC, WM_DRAWITEM): true when msg was one of them, with the
+// dialog procedure's return value in result.
+bool OnLookMessage(UINT msg, WPARAM wParam, LPARAM lParam, const CWin32Controls& controls,
+                   const DlgPaintObjects& objects, INT_PTR& result);
 
 // A label's text in its colour straight on the window's background; returns
 // the brush WM_CTLCOLORSTATIC answers with.

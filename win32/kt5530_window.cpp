@@ -75,6 +75,9 @@ INT_PTR CALLBACK CKT5530Window::DialogProc(HWND hDlg, UINT msg, WPARAM wParam, L
 
 INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    INT_PTR result = FALSE;
+    if (OnLookMessage(msg, wParam, lParam, m_controls, m_paint, result))
+        return result;
     switch (msg) {
     case WM_INITDIALOG:
         OnInitDialog(hDlg);
@@ -88,18 +91,6 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
             return TRUE;
         }
         return FALSE;  // move, size, minimise, restore, close: the system's handling
-    case WM_CTLCOLORDLG:
-        return reinterpret_cast<INT_PTR>(m_paint.background);
-    case WM_CTLCOLORSTATIC:
-        return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item->CtlType != ODT_BUTTON)
-            return FALSE;
-        const int id = static_cast<int>(item->CtlID);
-        DrawColoredButton(*item, m_controls.FaceColor(id), m_controls.TextColor(id));
-        return TRUE;
-    }
     case WM_SETCURSOR:
         if (BusyCursorWanted()) {
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -122,10 +113,7 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
 void CKT5530Window::OnInitDialog(HWND hDlg)
 {
     m_controls.Attach(hDlg);
-    m_paint = CreateDlgPaintObjects(hDlg);
-    for (const ControlRow& row : DLG_CONTROLS)
-        if (row.kind == ControlKind::GroupBox)
-            PaintGroupBoxOurselves(GetDlgItem(hDlg, row.id), m_paint);
+    m_paint = SetUpDlgLook(hDlg);
     m_controls.FillItemLists();
 
     if (HMENU menu = GetSystemMenu(hDlg, FALSE)) {
@@ -157,12 +145,4 @@ void CKT5530Window::OnCommand(int id, int code)
     case IDC_WRITE: m_logic->OnBnClickedWrite(); break;
     default: break;
     }
-}
-
-INT_PTR CKT5530Window::OnCtlColorStatic(HDC dc, HWND control)
-{
-    const ControlRow* row = FindControlRow(GetDlgCtrlID(control));
-    if (row == nullptr || (row->kind != ControlKind::Label && row->kind != ControlKind::EtchedLine))
-        return FALSE;  // edits shown read-only keep the system's colours
-    return reinterpret_cast<INT_PTR>(PrepareLabel(dc, m_controls.TextColor(row->id), m_paint));
 }

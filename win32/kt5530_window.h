@@ -40,7 +40,6 @@ private:
     INT_PTR OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnInitDialog(HWND hDlg);
     void OnCommand(int id, int code);
-    INT_PTR OnCtlColorStatic(HDC dc, HWND control);
     void EndLogic();
 
     CWin32Controls m_controls;

@@ -37,6 +37,9 @@ RECT ClientRectOf(HWND dlg, HWND child)
     return r;
 }
 
+class Win32Dialog : public SharedDialogTest {};
+class Win32Controls : public SharedDialogTest {};
+
 std::string ClassOf(HWND h)
 {
     wchar_t name[64] = {};
@@ -47,9 +50,9 @@ std::string ClassOf(HWND h)
     return out;
 }
 
-TEST(Win32Dialog, WindowCaptionStylesAndClientSizeInDialogUnits)
+TEST_F(Win32Dialog, WindowCaptionStylesAndClientSizeInDialogUnits)
 {
-    BareDialog dlg;
+    BareDialog& dlg = Dlg();
     ASSERT_NE(dlg.Window(), nullptr);
     EXPECT_EQ(TextOf(dlg.Window()), "KT-5530参数配置软件 KT网关开发组");
     const LONG style = GetWindowLongW(dlg.Window(), GWL_STYLE);
@@ -72,9 +75,9 @@ TEST(Win32Dialog, WindowCaptionStylesAndClientSizeInDialogUnits)
 // common controls the list control sizes its drop-down itself (Windows by its
 // minimum visible items, Wine otherwise), so only its place and width are
 // the template's here.
-TEST(Win32Dialog, EveryControlAtItsDialogUnitsInTabOrder)
+TEST_F(Win32Dialog, EveryControlAtItsDialogUnitsInTabOrder)
 {
-    BareDialog dlg;
+    BareDialog& dlg = Dlg();
     HWND child = GetWindow(dlg.Window(), GW_CHILD);
     for (const ControlRow& row : DLG_CONTROLS) {
         SCOPED_TRACE("control " + std::to_string(row.id));
@@ -105,9 +108,9 @@ TEST(Win32Dialog, EveryControlAtItsDialogUnitsInTabOrder)
     EXPECT_EQ(child, nullptr) << "no control beyond the layout";
 }
 
-TEST(Win32Dialog, ItemListsFilledFromTheLayout)
+TEST_F(Win32Dialog, ItemListsFilledFromTheLayout)
 {
-    BareDialog dlg;
+    BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
     EXPECT_EQ(c.GetCount(ID_PC_BAUD), 11);
     EXPECT_EQ(c.GetLBText(ID_PC_BAUD, 10), "115200");
@@ -119,9 +122,9 @@ TEST(Win32Dialog, ItemListsFilledFromTheLayout)
     EXPECT_EQ(c.GetCurSel(ID_PC_BAUD), -1);
 }
 
-TEST(Win32Controls, DropDownListOperations)
+TEST_F(Win32Controls, DropDownListOperations)
 {
-    BareDialog dlg;
+    BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
     const int list = ID_WORK_MODE;
     EXPECT_EQ(c.AddString(list, "RS485 TO RS232"), 0);
@@ -156,9 +159,9 @@ TEST(Win32Controls, DropDownListOperations)
     EXPECT_EQ(c.GetCurSel(list), -1);
 }
 
-TEST(Win32Controls, ListCallsOnAnotherKindOfControlDoNothing)
+TEST_F(Win32Controls, ListCallsOnAnotherKindOfControlDoNothing)
 {
-    BareDialog dlg;
+    BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
     EXPECT_EQ(c.AddString(ID_DEVICE_ADDR, "x"), -1);
     EXPECT_EQ(c.GetCount(ID_DEVICE_ADDR), 0);
@@ -167,9 +170,9 @@ TEST(Win32Controls, ListCallsOnAnotherKindOfControlDoNothing)
     c.SetWindowText(4242, "x");  // an unknown ID is ignored
 }
 
-TEST(Win32Controls, EditTextSelectionAndFocus)
+TEST_F(Win32Controls, EditTextSelectionAndFocus)
 {
-    BareDialog dlg;
+    BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
     c.SetWindowText(ID_DEVICE_ADDR, "247");
     EXPECT_EQ(c.GetWindowText(ID_DEVICE_ADDR), "247");
@@ -184,9 +187,9 @@ TEST(Win32Controls, EditTextSelectionAndFocus)
     EXPECT_EQ(end, 4u);  // four UTF-16 characters
 }
 
-TEST(Win32Controls, ButtonAndLabelTextsEnableAndShow)
+TEST_F(Win32Controls, ButtonAndLabelTextsEnableAndShow)
 {
-    BareDialog dlg;
+    BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
     c.SetWindowText(ID_OPEN_PORT, "关闭端口");
     EXPECT_EQ(TextOf(dlg.Item(ID_OPEN_PORT)), "关闭端口");
@@ -202,9 +205,9 @@ TEST(Win32Controls, ButtonAndLabelTextsEnableAndShow)
     EXPECT_FALSE(IsWindowVisible(dlg.Item(ID_ADDR_SET)));
 }
 
-TEST(Win32Controls, ColoursKeptForPainting)
+TEST_F(Win32Controls, ColoursKeptForPainting)
 {
-    BareDialog dlg;
+    BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
     EXPECT_EQ(c.TextColor(ID_LBL_PORT), CLR_BLACK);
     EXPECT_FALSE(c.HasFaceColor(ID_OPEN_PORT));

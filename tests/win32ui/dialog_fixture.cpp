@@ -41,9 +41,10 @@ void CALLBACK ModalTimer(HWND, UINT, UINT_PTR id, DWORD)
 }
 }  // namespace
 
+BareDialog* SharedDialogTest::s_dlg = nullptr;
+
 BareDialog::BareDialog()
 {
-    m_background = CreateSolidBrush(CLR_WINDOW_BACKGROUND);
     const std::vector<std::uint8_t> bytes = EncodeDialogTemplate(ConfigDialogSpec());
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), nullptr,
                                &BareDialog::Proc, reinterpret_cast<LPARAM>(this));
@@ -54,18 +55,23 @@ BareDialog::~BareDialog()
 {
     if (Window() != nullptr)
         DestroyWindow(Window());
-    DeleteObject(m_background);
+    DeleteDlgPaintObjects(m_paint);
 }
 
-INT_PTR CALLBACK BareDialog::Proc(HWND hDlg, UINT msg, WPARAM, LPARAM lParam)
+INT_PTR CALLBACK BareDialog::Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG) {
         auto* self = reinterpret_cast<BareDialog*>(lParam);
         SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
         self->m_controls.Attach(hDlg);
+        self->m_paint = SetUpDlgLook(hDlg);
         self->m_controls.FillItemLists();
         return TRUE;
     }
+    auto* self = reinterpret_cast<BareDialog*>(GetWindowLongPtrW(hDlg, DWLP_USER));
+    INT_PTR result = FALSE;
+    if (self != nullptr && OnLookMessage(msg, wParam, lParam, self->m_controls, self->m_paint, result))
+        return result;
     return FALSE;
 }
 

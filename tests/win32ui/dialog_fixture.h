@@ -3,13 +3,16 @@
 // the front end's controls over it, and helpers to act while a modal box is up.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
+#include "win32/dlg_paint.h"
 #include "win32/win32_controls.h"
 
-// The configuration window's template with CWin32Controls attached and the
-// item lists filled, but no window logic behind it.
+// The configuration window's template with CWin32Controls attached, the item
+// lists filled and the window's look, but no window logic behind it.
 class BareDialog {
 public:
     BareDialog();
@@ -21,7 +24,21 @@ public:
 private:
     static INT_PTR CALLBACK Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
     CWin32Controls m_controls;
-    HBRUSH m_background = nullptr;
+    DlgPaintObjects m_paint;
+};
+
+// One bare dialog shared by the tests of a suite: the dialog manager needs
+// about a second for 79 controls under Wine.
+class SharedDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_dlg = new BareDialog; }
+    static void TearDownTestSuite()
+    {
+        delete s_dlg;
+        s_dlg = nullptr;
+    }
+    static BareDialog& Dlg() { return *s_dlg; }
+    static BareDialog* s_dlg;
 };
 
 // Pumps the thread's messages until nothing is left, so that painting is done.
