@@ -1,6 +1,7 @@
 #include "win32/kt5530_window.h"
 
 #include "win32/dlg_template.h"
+#include "win32/list_wheel.h"
 #include "win32/resource_ids.h"
 #include "win32/win32_platform.h"
 #include "window/control_ids.h"
@@ -114,6 +115,9 @@ void CKT5530Window::OnInitDialog(HWND hDlg)
 {
     m_controls.Attach(hDlg);
     m_paint = SetUpDlgLook(hDlg);
+    for (const ControlRow& row : DLG_CONTROLS)
+        if (row.kind == ControlKind::List)
+            WheelOnlyWhenFocused(GetDlgItem(hDlg, row.id));
     m_controls.FillItemLists();
 
     if (HMENU menu = GetSystemMenu(hDlg, FALSE)) {

@@ -3,10 +3,7 @@
 // 102 created, reached by control ID with SendDlgItemMessageW and friends.
 // It also keeps the colours the window logic gives the buttons and labels,
 // which the dialog's painting reads.
-#include <windows.h>
-// The interface's own names, not the system's A/W macros.
-#undef GetWindowText
-#undef SetWindowText
+#include "platform/win_types.h"  // <windows.h> without GetWindowText/SetWindowText macros
 
 #include <map>
 

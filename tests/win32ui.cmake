@@ -1,0 +1,13 @@
+# The Windows front end under Wine on a virtual display (scripts/wine-tests.sh
+# starts Xvfb and maps a CJK font in the prefix): the dialog and its controls,
+# its look, message box, busy cursor and About box, and kt5530.exe itself,
+# driven by the keyboard against the gateway simulator on a COM port.
+kt_windows_test(win32ui win32ui/dialog_fixture.cpp win32ui/controls_win32_test.cpp
+  win32ui/look_win32_test.cpp win32ui/platform_win32_test.cpp win32ui/program_win32_test.cpp)
+# The manifest (common controls 6) and icon 128, as kt5530.exe has them.
+target_sources(test_win32ui PRIVATE $<TARGET_OBJECTS:kt5530_win32_resources>)
+target_link_libraries(test_win32ui PRIVATE kt5530_win32)
+target_include_directories(test_win32ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win32ui)
+add_dependencies(test_win32ui kt5530)
+string(REPLACE "/" "\\\\" KT_GUI_PATH_WINE "Z:${CMAKE_BINARY_DIR}/kt5530.exe")
+target_compile_definitions(test_win32ui PRIVATE KT_WIN32_GUI_PATH="${KT_GUI_PATH_WINE}")
