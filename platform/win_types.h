@@ -7,10 +7,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-// The window's control interface (window/dlg_controls.h) has members of these
-// names; the system's A/W macros would rename them in some files only.
-#undef GetWindowText
-#undef SetWindowText
 #else
 using BOOL = int;
 #ifndef TRUE

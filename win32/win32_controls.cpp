@@ -127,7 +127,7 @@ std::string CWin32Controls::GetLBText(int id, int index) const
     return Narrow(w);
 }
 
-std::string CWin32Controls::GetWindowText(int id) const
+std::string CWin32Controls::GetText(int id) const
 {
     if (IsList(id))
         return GetLBText(id, GetCurSel(id));
@@ -141,7 +141,7 @@ std::string CWin32Controls::GetWindowText(int id) const
     return Narrow(w);
 }
 
-void CWin32Controls::SetWindowText(int id, const std::string& text)
+void CWin32Controls::SetText(int id, const std::string& text)
 {
     if (IsList(id) || FindControlRow(id) == nullptr)
         return;

@@ -3,7 +3,7 @@
 // 102 created, reached by control ID with SendDlgItemMessageW and friends.
 // It also keeps the colours the window logic gives the buttons and labels,
 // which the dialog's painting reads.
-#include "platform/win_types.h"  // <windows.h> without GetWindowText/SetWindowText macros
+#include <windows.h>
 
 #include <map>
 
@@ -36,8 +36,8 @@ public:
     int GetCurSel(int id) const override;
     void SetCurSel(int id, int index) override;
     std::string GetLBText(int id, int index) const override;
-    std::string GetWindowText(int id) const override;
-    void SetWindowText(int id, const std::string& text) override;
+    std::string GetText(int id) const override;
+    void SetText(int id, const std::string& text) override;
     void SelectAll(int id) override;
     void SetFocus(int id) override;
     void EnableWindow(int id, bool enable) override;

@@ -20,7 +20,7 @@ HCURSOR ArrowCursor() { return LoadCursorW(nullptr, IDC_ARROW); }
 void ShowMessageBox(const std::string& textUtf8, unsigned type)
 {
     // Only the information icon is asked for by name; everything else warns.
-    const UINT icon = (type & 0xF0) == 0x40 ? MB_ICONINFORMATION : MB_ICONWARNING;
+    const UINT icon = (type & 0xF0) == MB_ICONINFORMATION ? MB_ICONINFORMATION : MB_ICONWARNING;
     // The user reads the box with the normal arrow; a busy cursor returns after it.
     g_boxUp = true;
     if (g_busyDepth > 0)

@@ -131,11 +131,11 @@ TEST_F(Win32Controls, DropDownListOperations)
     EXPECT_EQ(c.AddString(list, "透传模式"), 1);
     EXPECT_EQ(c.GetCurSel(list), -1) << "adding selects nothing";
     c.SetCurSel(list, 1);
-    EXPECT_EQ(c.GetWindowText(list), "透传模式");
+    EXPECT_EQ(c.GetText(list), "透传模式");
     // Inserting before the selection keeps the same item selected.
     EXPECT_EQ(c.InsertString(list, 0, "COM3"), 0);
     EXPECT_EQ(c.GetCurSel(list), 2);
-    EXPECT_EQ(c.GetWindowText(list), "透传模式");
+    EXPECT_EQ(c.GetText(list), "透传模式");
     EXPECT_EQ(c.InsertString(list, 3, "last"), 3);
     EXPECT_EQ(c.GetCurSel(list), 2);
     EXPECT_EQ(c.GetCount(list), 4);
@@ -152,7 +152,7 @@ TEST_F(Win32Controls, DropDownListOperations)
     EXPECT_EQ(c.GetLBText(list, -1), "");
     c.SetCurSel(list, 4);
     EXPECT_EQ(c.GetCurSel(list), -1) << "an index beyond the list selects nothing";
-    EXPECT_EQ(c.GetWindowText(list), "");
+    EXPECT_EQ(c.GetText(list), "");
     c.SetCurSel(list, 0);
     c.ResetContent(list);
     EXPECT_EQ(c.GetCount(list), 0);
@@ -166,18 +166,18 @@ TEST_F(Win32Controls, ListCallsOnAnotherKindOfControlDoNothing)
     EXPECT_EQ(c.AddString(ID_DEVICE_ADDR, "x"), -1);
     EXPECT_EQ(c.GetCount(ID_DEVICE_ADDR), 0);
     EXPECT_EQ(c.GetCurSel(ID_EXIT), -1);
-    EXPECT_EQ(c.GetWindowText(4242), "");
-    c.SetWindowText(4242, "x");  // an unknown ID is ignored
+    EXPECT_EQ(c.GetText(4242), "");
+    c.SetText(4242, "x");  // an unknown ID is ignored
 }
 
 TEST_F(Win32Controls, EditTextSelectionAndFocus)
 {
     BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
-    c.SetWindowText(ID_DEVICE_ADDR, "247");
-    EXPECT_EQ(c.GetWindowText(ID_DEVICE_ADDR), "247");
-    c.SetWindowText(ID_DEVICE_ADDR, "地址12");
-    EXPECT_EQ(c.GetWindowText(ID_DEVICE_ADDR), "地址12");
+    c.SetText(ID_DEVICE_ADDR, "247");
+    EXPECT_EQ(c.GetText(ID_DEVICE_ADDR), "247");
+    c.SetText(ID_DEVICE_ADDR, "地址12");
+    EXPECT_EQ(c.GetText(ID_DEVICE_ADDR), "地址12");
     c.SetFocus(ID_DEVICE_ADDR);
     c.SelectAll(ID_DEVICE_ADDR);
     EXPECT_EQ(GetFocus(), dlg.Item(ID_DEVICE_ADDR));
@@ -191,10 +191,10 @@ TEST_F(Win32Controls, ButtonAndLabelTextsEnableAndShow)
 {
     BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
-    c.SetWindowText(ID_OPEN_PORT, "关闭端口");
+    c.SetText(ID_OPEN_PORT, "关闭端口");
     EXPECT_EQ(TextOf(dlg.Item(ID_OPEN_PORT)), "关闭端口");
-    c.SetWindowText(ID_LBL_PORT, "端口");
-    EXPECT_EQ(c.GetWindowText(ID_LBL_PORT), "端口");
+    c.SetText(ID_LBL_PORT, "端口");
+    EXPECT_EQ(c.GetText(ID_LBL_PORT), "端口");
     c.EnableWindow(ID_PC_BAUD, false);
     EXPECT_FALSE(IsWindowEnabled(dlg.Item(ID_PC_BAUD)));
     c.EnableWindow(ID_PC_BAUD, true);

@@ -72,7 +72,7 @@ TEST_F(Win32Look, ALabelsShorterNewTextLeavesNothingOfTheOldOne)
     CWin32Controls& c = Dlg().Controls();
     HWND label = Dlg().Item(ID_LBL_BROADCAST);
     c.SetTextColor(ID_LBL_BROADCAST, CLR_BLUE);
-    c.SetWindowText(ID_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
+    c.SetText(ID_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
     PumpMessages();
     RECT r;
     GetClientRect(label, &r);
@@ -85,11 +85,11 @@ TEST_F(Win32Look, ALabelsShorterNewTextLeavesNothingOfTheOldOne)
         return n;
     };
     EXPECT_GT(blueRightOf(r.right / 2), 0);
-    c.SetWindowText(ID_LBL_BROADCAST, "0");
+    c.SetText(ID_LBL_BROADCAST, "0");
     PumpMessages();
     EXPECT_EQ(blueRightOf(r.right / 2), 0);
     ReleaseDC(label, dc);
-    c.SetWindowText(ID_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
+    c.SetText(ID_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
 }
 
 TEST_F(Win32Look, GroupBoxGreyFrameOverTheWindowsBackground)
