@@ -2,13 +2,17 @@
 # starts Xvfb and maps a CJK font in the prefix): the dialog and its controls,
 # its look, message box, busy cursor and About box, and kt5530.exe itself,
 # driven by the keyboard against the gateway simulator on a COM port.
-kt_windows_test(win32ui win32ui/dialog_fixture.cpp win32ui/controls_win32_test.cpp
+add_executable(test_win32ui win32ui/dialog_fixture.cpp win32ui/controls_win32_test.cpp
   win32ui/look_win32_test.cpp win32ui/platform_win32_test.cpp win32ui/program_win32_test.cpp
-  win32ui/window_win32_test.cpp)
-# The manifest (common controls 6) and icon 128, as kt5530.exe has them.
-target_sources(test_win32ui PRIVATE $<TARGET_OBJECTS:kt5530_win32_resources>)
-target_link_libraries(test_win32ui PRIVATE kt5530_win32)
+  win32ui/window_win32_test.cpp
+  # The manifest (common controls 6) and icon 128, as kt5530.exe has them.
+  $<TARGET_OBJECTS:kt5530_win32_resources>)
+target_link_libraries(test_win32ui PRIVATE kt5530_win32 kt5530_test_support gtest_main)
 target_include_directories(test_win32ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win32ui)
 add_dependencies(test_win32ui kt5530)
 string(REPLACE "/" "\\\\" KT_GUI_PATH_WINE "Z:${CMAKE_BINARY_DIR}/kt5530.exe")
 target_compile_definitions(test_win32ui PRIVATE KT_WIN32_GUI_PATH="${KT_GUI_PATH_WINE}")
+# One window at a time on the display (the look is read back in pixels), and
+# the program's exchange shares the simulator on COM5 with the serial tests.
+gtest_discover_tests(test_win32ui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  TEST_PREFIX "win32." PROPERTIES TIMEOUT 120 RESOURCE_LOCK "wine_display;wine_serial_peers")

@@ -88,4 +88,13 @@ TEST_F(Win32Window, ExitEndsTheWindowAndDestroyingItWritesTheSettingsBack)
     window.Destroy();
     EXPECT_NE(ReadWholeFile(ini).find("PCBaud=9600"), std::string::npos);
 }
+
+TEST_F(Win32Window, CloseBoxEndsTheWindowAsTheExitButtonDoes)
+{
+    // The system's own handling turns the close command into IDCANCEL.
+    SendMessageW(window.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpMessages();
+    EXPECT_FALSE(IsWindowVisible(window.Window()));
+    EXPECT_TRUE(messages.texts().empty());
+}
 }  // namespace
