@@ -16,3 +16,8 @@ target_compile_definitions(test_win32ui PRIVATE KT_WIN32_GUI_PATH="${KT_GUI_PATH
 # the program's exchange shares the simulator on COM5 with the serial tests.
 gtest_discover_tests(test_win32ui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   TEST_PREFIX "win32." PROPERTIES TIMEOUT 120 RESOURCE_LOCK "wine_display;wine_serial_peers")
+
+# One .exe a user copies: only Windows' own DLLs among its imports.
+add_test(NAME win32.kt5530_exe_imports_only_windows_dlls
+  COMMAND bash -c "x86_64-w64-mingw32-objdump -p \"$1\" | grep 'DLL Name:' | grep -viE 'DLL Name: (kernel32|user32|gdi32|comctl32|advapi32|msvcrt)[.]dll$' && exit 1 || exit 0"
+  check $<TARGET_FILE:kt5530>)

@@ -64,6 +64,19 @@ TEST_F(Win32Window, ButtonsReachTheirCommands)
     EXPECT_TRUE(messages.texts().empty());
 }
 
+TEST_F(Win32Window, ARefusedFieldGetsTheFocusWithItsWholeTextSelected)
+{
+    window.Controls().SetText(IDC_DEVICE_ADDR, "x12");
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_OPEN_PORT, BN_CLICKED), 0);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"请输入一个整数。"}));
+    HWND edit = GetDlgItem(window.Window(), IDC_DEVICE_ADDR);
+    EXPECT_EQ(GetFocus(), edit);
+    DWORD start = 1, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 3u);
+}
+
 TEST_F(Win32Window, ButtonsStyledAndLabelsColouredAtStartUp)
 {
     CWin32Controls& c = window.Controls();
