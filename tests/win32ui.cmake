@@ -12,10 +12,12 @@ target_include_directories(test_win32ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win3
 add_dependencies(test_win32ui kt5530)
 string(REPLACE "/" "\\\\" KT_GUI_PATH_WINE "Z:${CMAKE_BINARY_DIR}/kt5530.exe")
 target_compile_definitions(test_win32ui PRIVATE KT_WIN32_GUI_PATH="${KT_GUI_PATH_WINE}")
-# One window at a time on the display (the look is read back in pixels), and
-# the program's exchange shares the simulator on COM5 with the serial tests.
+# One at a time, and never beside the serial tests: the look is read back in
+# pixels from the one display, and the program's exchange uses the simulator
+# on COM5 that the serial tests share. (One lock name: a list does not survive
+# test discovery.)
 gtest_discover_tests(test_win32ui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-  TEST_PREFIX "win32." PROPERTIES TIMEOUT 120 RESOURCE_LOCK "wine_display;wine_serial_peers")
+  TEST_PREFIX "win32." PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_serial_peers)
 
 # One .exe a user copies: only Windows' own DLLs among its imports.
 add_test(NAME win32.kt5530_exe_imports_only_windows_dlls
