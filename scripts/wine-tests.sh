@@ -9,6 +9,8 @@
 #   COM6  kt5530-sim --silent           (no reply)
 #   COM7  kt5530-sim --bad-trailer      (a reply with a broken trailer)
 #   COM8  <-> COM9  socat pair          (kt5530-sim.exe <-> kt5530ctl.exe)
+# The window's tests draw on an Xvfb display started here, with the fonts and
+# window settings of scripts/wine-display.reg in the prefix.
 # One persistent Wine server serves the whole run; it is stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -72,8 +74,20 @@ done
   printf '"COM5"="%s"\r\n"COM6"="%s"\r\n"COM7"="%s"\r\n"COM8"="%s"\r\n"COM9"="%s"\r\n' \
     "$com5" "$com6" "$com7" "${pair[0]}" "${pair[1]}"
 } >"$run/ports.reg"
+# The window's tests draw on a virtual display of their own.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$run/xvfb.display" 2>"$run/xvfb.log" &
+pids+=($!)
+for _ in $(seq 200); do
+  [ -s "$run/xvfb.display" ] && break
+  sleep 0.05
+done
+[ -s "$run/xvfb.display" ] || { echo "wine-tests: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$run/xvfb.display")
+
 wineserver -p0
 wine reg import "$(winepath -w "$run/ports.reg" 2>/dev/null)" </dev/null >/dev/null 2>&1
+# The CJK font for the window's texts, and no window manager to wait for.
+wine reg import "$(winepath -w "$root/scripts/wine-display.reg" 2>/dev/null)" </dev/null >/dev/null 2>&1
 wineserver -w
 
 wineserver -p

@@ -43,3 +43,9 @@ foreach(case
   add_test(NAME win32.tools.${case} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/ctl_wine_test.sh ${case})
   set_tests_properties(win32.tools.${case} PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_serial_peers)
 endforeach()
+
+# The Windows front end (kt5530.exe): its template bytes, and the real dialog
+# on the virtual display the harness starts.
+kt_windows_test(dlg_template_portable dlg_template/dlg_template_test.cpp)
+target_link_libraries(test_dlg_template_portable PRIVATE kt5530_dlg_template)
+include(win32ui.cmake)

@@ -1,0 +1,25 @@
+# The Windows front end under Wine on a virtual display (scripts/wine-tests.sh
+# starts Xvfb and maps a CJK font in the prefix): the dialog and its controls,
+# its look, message box, busy cursor and About box, and kt5530.exe itself,
+# driven by the keyboard against the gateway simulator on a COM port.
+add_executable(test_win32ui win32ui/dialog_fixture.cpp win32ui/controls_win32_test.cpp
+  win32ui/look_win32_test.cpp win32ui/platform_win32_test.cpp win32ui/program_win32_test.cpp
+  win32ui/window_win32_test.cpp
+  # The manifest (common controls 6) and icon 128, as kt5530.exe has them.
+  $<TARGET_OBJECTS:kt5530_win32_resources>)
+target_link_libraries(test_win32ui PRIVATE kt5530_win32 kt5530_test_support gtest_main)
+target_include_directories(test_win32ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win32ui)
+add_dependencies(test_win32ui kt5530)
+string(REPLACE "/" "\\\\" KT_GUI_PATH_WINE "Z:${CMAKE_BINARY_DIR}/kt5530.exe")
+target_compile_definitions(test_win32ui PRIVATE KT_WIN32_GUI_PATH="${KT_GUI_PATH_WINE}")
+# One at a time, and never beside the serial tests: the look is read back in
+# pixels from the one display, and the program's exchange uses the simulator
+# on COM5 that the serial tests share. (One lock name: a list does not survive
+# test discovery.)
+gtest_discover_tests(test_win32ui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  TEST_PREFIX "win32." PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_serial_peers)
+
+# One .exe a user copies: only Windows' own DLLs among its imports.
+add_test(NAME win32.kt5530_exe_imports_only_windows_dlls
+  COMMAND bash -c "x86_64-w64-mingw32-objdump -p \"$1\" | grep 'DLL Name:' | grep -viE 'DLL Name: (kernel32|user32|gdi32|comctl32|advapi32|msvcrt)[.]dll$' && exit 1 || exit 0"
+  check $<TARGET_FILE:kt5530>)

@@ -1,0 +1,112 @@
+#include "dialog_fixture.h"
+
+#include <vector>
+
+#include "win32/dlg_template.h"
+#include "win32/wide_text.h"
+
+namespace {
+std::function<void(HWND)> g_modalAction;
+std::vector<HWND> g_windowsBefore;
+
+BOOL CALLBACK ListThreadWindow(HWND h, LPARAM list)
+{
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+    return TRUE;
+}
+
+BOOL CALLBACK FindThreadPopup(HWND h, LPARAM found)
+{
+    // A visible top-level window of this thread that was not there before is the box.
+    for (HWND old : g_windowsBefore)
+        if (old == h)
+            return TRUE;
+    if (IsWindowVisible(h)) {
+        *reinterpret_cast<HWND*>(found) = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK ModalTimer(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindThreadPopup, reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr || !g_modalAction)
+        return;
+    KillTimer(nullptr, id);
+    auto action = std::move(g_modalAction);
+    g_modalAction = nullptr;
+    action(box);
+}
+}  // namespace
+
+BareDialog* SharedDialogTest::s_dlg = nullptr;
+
+BareDialog::BareDialog()
+{
+    const std::vector<std::uint8_t> bytes = EncodeDialogTemplate(ConfigDialogSpec());
+    CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), nullptr,
+                               &BareDialog::Proc, reinterpret_cast<LPARAM>(this));
+    PumpMessages();
+}
+
+BareDialog::~BareDialog()
+{
+    if (Window() != nullptr)
+        DestroyWindow(Window());
+    DeleteDlgPaintObjects(m_paint);
+}
+
+INT_PTR CALLBACK BareDialog::Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<BareDialog*>(lParam);
+        SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
+        self->m_controls.Attach(hDlg);
+        self->m_paint = SetUpDlgLook(hDlg);
+        self->m_controls.FillItemLists();
+        return TRUE;
+    }
+    auto* self = reinterpret_cast<BareDialog*>(GetWindowLongPtrW(hDlg, DWLP_USER));
+    INT_PTR result = FALSE;
+    if (self != nullptr && OnLookMessage(msg, wParam, lParam, self->m_controls, self->m_paint, result))
+        return result;
+    return FALSE;
+}
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void WhenModalUp(std::function<void(HWND box)> action)
+{
+    g_modalAction = std::move(action);
+    g_windowsBefore.clear();
+    EnumThreadWindows(GetCurrentThreadId(), &ListThreadWindow, reinterpret_cast<LPARAM>(&g_windowsBefore));
+    SetTimer(nullptr, 0, 50, &ModalTimer);
+}
+
+std::string TextOf(HWND h)
+{
+    const int len = GetWindowTextLengthW(h);
+    std::wstring w(static_cast<std::size_t>(len) + 1, L'\0');
+    const int got = GetWindowTextW(h, w.data(), len + 1);
+    w.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return Narrow(w);
+}
+
+COLORREF PixelAt(HWND h, int x, int y)
+{
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, p.x, p.y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}

@@ -1,0 +1,138 @@
+// How the window looks on the (virtual) screen: the pixels the Win32 front
+// end paints with GDI. Wine draws the system parts with its own theme and the
+// CJK replacement font; the colours below are ours and come out exactly.
+#include <gtest/gtest.h>
+
+#include "dialog_fixture.h"
+#include "window/dlg_layout.h"
+
+namespace {
+constexpr int ID_OPEN_PORT = 1003;
+constexpr int ID_READ = 1005;
+constexpr int ID_LBL_WORK_MODE = 1062;
+constexpr int ID_LBL_BROADCAST = 1075;
+constexpr int ID_GROUP_HART = 1066;
+
+class Win32Look : public SharedDialogTest {
+protected:
+    static void Paint()
+    {
+        RedrawWindow(Dlg().Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages();
+    }
+    // How many pixels of a control's rectangle have colour c.
+    static int CountPixels(HWND control, COLORREF c)
+    {
+        RECT r;
+        GetClientRect(control, &r);
+        int n = 0;
+        HDC dc = GetDC(control);
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x)
+                n += GetPixel(dc, x, y) == c;
+        ReleaseDC(control, dc);
+        return n;
+    }
+};
+
+TEST_F(Win32Look, WindowBackgroundBetweenAndBelowTheControls)
+{
+    Paint();
+    HWND w = Dlg().Window();
+    RECT client;
+    GetClientRect(w, &client);
+    // Top-left corner, the strip above the group boxes, the bottom-right corner.
+    EXPECT_EQ(PixelAt(w, 1, 1), CLR_WINDOW_BACKGROUND);
+    EXPECT_EQ(PixelAt(w, client.right / 2, 2), CLR_WINDOW_BACKGROUND);
+    EXPECT_EQ(PixelAt(w, client.right - 2, client.bottom - 2), CLR_WINDOW_BACKGROUND);
+}
+
+TEST_F(Win32Look, LabelsShowTheirTextColourWithoutABoxOfTheDialogColour)
+{
+    CWin32Controls& c = Dlg().Controls();
+    c.SetTextColor(ID_LBL_WORK_MODE, CLR_RED);
+    c.SetTextColor(ID_LBL_BROADCAST, CLR_BLUE);
+    Paint();
+    const COLORREF dialogGrey = GetSysColor(COLOR_3DFACE);
+    struct Case {
+        int id;
+        DlgColor text;
+    };
+    for (const Case& k : {Case{ID_LBL_WORK_MODE, CLR_RED}, Case{ID_LBL_BROADCAST, CLR_BLUE}, Case{1011, CLR_BLACK}}) {
+        SCOPED_TRACE("label " + std::to_string(k.id));
+        HWND label = Dlg().Item(k.id);
+        EXPECT_GT(CountPixels(label, k.text), 0) << "text in its colour";
+        EXPECT_GT(CountPixels(label, CLR_WINDOW_BACKGROUND), 0) << "the window's colour around it";
+        EXPECT_EQ(CountPixels(label, dialogGrey), 0);
+    }
+}
+
+TEST_F(Win32Look, ALabelsShorterNewTextLeavesNothingOfTheOldOne)
+{
+    CWin32Controls& c = Dlg().Controls();
+    HWND label = Dlg().Item(ID_LBL_BROADCAST);
+    c.SetTextColor(ID_LBL_BROADCAST, CLR_BLUE);
+    c.SetText(ID_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
+    PumpMessages();
+    RECT r;
+    GetClientRect(label, &r);
+    HDC dc = GetDC(label);
+    auto blueRightOf = [&](int x0) {
+        int n = 0;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = x0; x < r.right; ++x)
+                n += GetPixel(dc, x, y) == CLR_BLUE;
+        return n;
+    };
+    EXPECT_GT(blueRightOf(r.right / 2), 0);
+    c.SetText(ID_LBL_BROADCAST, "0");
+    PumpMessages();
+    EXPECT_EQ(blueRightOf(r.right / 2), 0);
+    ReleaseDC(label, dc);
+    c.SetText(ID_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
+}
+
+TEST_F(Win32Look, GroupBoxGreyFrameOverTheWindowsBackground)
+{
+    Paint();
+    HWND group = Dlg().Item(ID_GROUP_HART);
+    RECT r;
+    GetClientRect(group, &r);
+    HDC dc = GetDC(group);
+    // Left and bottom edges of the frame; inside it the window shows through.
+    EXPECT_EQ(GetPixel(dc, 0, r.bottom / 2), CLR_GROUP_FRAME);
+    EXPECT_EQ(GetPixel(dc, r.right / 2, r.bottom - 1), CLR_GROUP_FRAME);
+    EXPECT_EQ(GetPixel(dc, 3, r.bottom - 4), CLR_WINDOW_BACKGROUND);
+    // The top edge runs below the caption's top, left of the caption.
+    int top = -1;
+    for (int y = 0; y < r.bottom / 4 && top < 0; ++y)
+        if (GetPixel(dc, 4, y) == CLR_GROUP_FRAME)
+            top = y;
+    EXPECT_GT(top, 0);
+    // Behind the caption the edge is hidden by the background patch.
+    int greyUnderCaption = 0;
+    for (int x = 12; x < 40; ++x)
+        greyUnderCaption += GetPixel(dc, x, top) == CLR_GROUP_FRAME;
+    EXPECT_EQ(greyUnderCaption, 0);
+    ReleaseDC(group, dc);
+}
+
+TEST_F(Win32Look, ButtonFacesInTheirColoursForClosedAndOpenPort)
+{
+    CWin32Controls& c = Dlg().Controls();
+    c.SetFaceColor(ID_READ, CLR_BUTTON_FACE);
+    c.SetTextColor(ID_READ, CLR_BUTTON_TEXT);
+    c.SetFaceColor(ID_OPEN_PORT, CLR_BUTTON_FACE);
+    PumpMessages();
+    HDC dc = GetDC(Dlg().Item(ID_READ));
+    EXPECT_EQ(GetPixel(dc, 4, 4), CLR_BUTTON_FACE);
+    ReleaseDC(Dlg().Item(ID_READ), dc);
+    EXPECT_GT(CountPixels(Dlg().Item(ID_READ), CLR_BUTTON_TEXT), 0);
+
+    c.SetFaceColor(ID_OPEN_PORT, CLR_BUTTON_FACE_OPEN);
+    PumpMessages();
+    dc = GetDC(Dlg().Item(ID_OPEN_PORT));
+    EXPECT_EQ(GetPixel(dc, 4, 4), CLR_BUTTON_FACE_OPEN);
+    ReleaseDC(Dlg().Item(ID_OPEN_PORT), dc);
+}
+}  // namespace

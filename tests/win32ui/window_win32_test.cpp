@@ -1,0 +1,113 @@
+// The real window (CKT5530Window: template 102, the Win32 controls and the
+// window's logic) created under Wine and driven with window messages: its
+// system menu, the commands' wiring, and the settings written back when the
+// session ends.
+#include <gtest/gtest.h>
+
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+#include "dialog_fixture.h"
+#include "win32/kt5530_window.h"
+#include "window/control_ids.h"
+
+namespace {
+std::vector<std::string> NoPorts() { return {}; }
+
+class Win32Window : public ::testing::Test {
+protected:
+    TempDir dir;
+    MessageRecorder messages;
+    std::string ini = dir.file("KT_5530.ini");
+    CKT5530Window window{ini, &NoPorts};
+    void SetUp() override
+    {
+        ASSERT_NE(window.Create(), nullptr);
+        PumpMessages();
+    }
+};
+
+TEST_F(Win32Window, SystemMenuEndsWithASeparatorAndTheAboutEntry)
+{
+    HMENU menu = GetSystemMenu(window.Window(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    const int n = GetMenuItemCount(menu);
+    ASSERT_GE(n, 2);
+    EXPECT_TRUE(GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(menu, n - 1), IDM_ABOUTBOX);
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, n - 1, text, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), L"关于 KT-5530(&A)...");
+}
+
+TEST_F(Win32Window, SystemCommands0x10To0x1FOpenTheAboutBox)
+{
+    for (unsigned id : {0x10u, 0x1Fu}) {
+        std::string caption;
+        WhenModalUp([&](HWND box) {
+            caption = TextOf(box);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        SendMessageW(window.Window(), WM_SYSCOMMAND, id, 0);
+        EXPECT_EQ(caption, "关于 KT-5530") << id;
+    }
+}
+
+TEST_F(Win32Window, ButtonsReachTheirCommands)
+{
+    // With the port closed, read and write refuse with the logic's message.
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_READ, BN_CLICKED), 0);
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_WRITE, BN_CLICKED), 0);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"端口没有打开！", "请先读取参数！"}));
+    // A list's own notifications are no commands.
+    messages.clear();
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_PC_BAUD, CBN_SELCHANGE), 0);
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(Win32Window, ARefusedFieldGetsTheFocusWithItsWholeTextSelected)
+{
+    window.Controls().SetText(IDC_DEVICE_ADDR, "x12");
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_OPEN_PORT, BN_CLICKED), 0);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"请输入一个整数。"}));
+    HWND edit = GetDlgItem(window.Window(), IDC_DEVICE_ADDR);
+    EXPECT_EQ(GetFocus(), edit);
+    DWORD start = 1, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 3u);
+}
+
+TEST_F(Win32Window, ButtonsStyledAndLabelsColouredAtStartUp)
+{
+    CWin32Controls& c = window.Controls();
+    EXPECT_EQ(c.FaceColor(IDC_READ), CLR_BUTTON_FACE);
+    EXPECT_EQ(c.TextColor(IDC_READ), CLR_BUTTON_TEXT);
+    EXPECT_EQ(c.TextColor(IDC_ADDR_SET), CLR_RED);
+    EXPECT_EQ(c.TextColor(IDC_LBL_WORK_MODE), CLR_RED);
+    EXPECT_EQ(c.TextColor(IDC_LBL_BROADCAST), CLR_BLUE);
+}
+
+TEST_F(Win32Window, EndOfSessionWritesTheSettingsBack)
+{
+    SendMessageW(window.Window(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(window.Logic(), nullptr);
+    EXPECT_NE(ReadWholeFile(ini).find("PCCom=COM1"), std::string::npos) << ReadWholeFile(ini);
+}
+
+TEST_F(Win32Window, ExitEndsTheWindowAndDestroyingItWritesTheSettingsBack)
+{
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(IsWindowVisible(window.Window())) << "EndDialog hides a window without a modal loop";
+    window.Destroy();
+    EXPECT_NE(ReadWholeFile(ini).find("PCBaud=9600"), std::string::npos);
+}
+
+TEST_F(Win32Window, CloseBoxEndsTheWindowAsTheExitButtonDoes)
+{
+    // The system's own handling turns the close command into IDCANCEL.
+    SendMessageW(window.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpMessages();
+    EXPECT_FALSE(IsWindowVisible(window.Window()));
+    EXPECT_TRUE(messages.texts().empty());
+}
+}  // namespace

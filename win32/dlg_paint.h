@@ -1,0 +1,38 @@
+#pragma once
+// How the configuration window looks on Windows, drawn with GDI: the teal
+// background (the dialog's own brush), labels without boxes of their own,
+// grey-framed group boxes and coloured button faces.
+#include <windows.h>
+
+#include "window/dlg_colors.h"
+
+class CWin32Controls;
+
+// Drawing objects of one window, made when it is created and deleted with it.
+struct DlgPaintObjects {
+    HBRUSH background = nullptr;  // CLR_WINDOW_BACKGROUND
+    HFONT groupFont = nullptr;    // 10 pt "Microsoft Sans Serif", for group-box captions
+};
+// Makes the drawing objects and lets the group boxes of the layout paint
+// themselves; call once the controls exist.
+DlgPaintObjects SetUpDlgLook(HWND hDlg);
+void DeleteDlgPaintObjects(DlgPaintObjects& objects);
+
+// Answers the messages that colour the window (WM_CTLCOLORDLG,
+// WM_CTLCOLORSTATIC, WM_DRAWITEM): true when msg was one of them, with the
+// dialog procedure's return value in result.
+bool OnLookMessage(UINT msg, WPARAM wParam, LPARAM lParam, const CWin32Controls& controls,
+                   const DlgPaintObjects& objects, INT_PTR& result);
+
+// A label's text in its colour straight on the window's background; returns
+// the brush WM_CTLCOLORSTATIC answers with.
+HBRUSH PrepareLabel(HDC dc, DlgColor text, const DlgPaintObjects& objects);
+
+// An owner-drawn push button: face, raised edge (sunken while pressed),
+// centred caption, focus rectangle.
+void DrawColoredButton(const DRAWITEMSTRUCT& item, DlgColor face, DlgColor text);
+
+// From now on the group box paints itself: a one-pixel grey frame whose top
+// edge runs at half the caption's height, and its caption at 10, 0 on a patch
+// of the window's background; nothing inside the frame.
+void PaintGroupBoxOurselves(HWND group, const DlgPaintObjects& objects);

@@ -1,0 +1,207 @@
+#include "win32/dlg_template.h"
+
+#include "window/dlg_layout.h"
+
+namespace {
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+
+void PutDword(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    PutWord(out, v & 0xFFFF);
+    PutWord(out, v >> 16);
+}
+
+// Coordinates are signed 16-bit in the template.
+void PutShort(std::vector<std::uint8_t>& out, int v) { PutWord(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v))); }
+
+void PutString(std::vector<std::uint8_t>& out, const std::string& utf8)
+{
+    for (char16_t c : Utf8ToUtf16(utf8))
+        PutWord(out, c);
+    PutWord(out, 0);
+}
+
+// Items start on a DWORD boundary of the template.
+void AlignDword(std::vector<std::uint8_t>& out)
+{
+    while (out.size() % 4 != 0)
+        out.push_back(0);
+}
+
+std::uint32_t StyleOf(const ControlRow& row)
+{
+    std::uint32_t style = TPL_WS_CHILD;
+    switch (row.kind) {
+    case ControlKind::DefaultButton: style |= TPL_BS_DEFPUSHBUTTON | TPL_WS_TABSTOP; break;
+    // Drawn by the window itself, in the face and text colours of each button.
+    case ControlKind::Button: style |= TPL_BS_OWNERDRAW | TPL_WS_TABSTOP; break;
+    case ControlKind::Label: style |= TPL_SS_LEFT | TPL_WS_GROUP; break;
+    case ControlKind::GroupBox: style |= TPL_BS_GROUPBOX; break;
+    case ControlKind::List: style |= TPL_CBS_DROPDOWNLIST | TPL_WS_VSCROLL | TPL_WS_TABSTOP; break;
+    case ControlKind::Edit: style |= TPL_ES_AUTOHSCROLL | TPL_WS_BORDER | TPL_WS_TABSTOP; break;
+    case ControlKind::EtchedLine: style |= TPL_SS_ETCHEDHORZ; break;
+    }
+    style |= row.hidden ? TPL_WS_DISABLED : TPL_WS_VISIBLE;
+    return style;
+}
+
+DlgClass ClassOf(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::DefaultButton:
+    case ControlKind::Button:
+    case ControlKind::GroupBox: return DlgClass::Button;
+    case ControlKind::Edit: return DlgClass::Edit;
+    case ControlKind::List: return DlgClass::ComboBox;
+    case ControlKind::Label:
+    case ControlKind::EtchedLine: break;
+    }
+    return DlgClass::Static;
+}
+
+std::uint32_t ExStyleOf(ControlKind kind)
+{
+    if (kind == ControlKind::GroupBox)
+        return TPL_WS_EX_TRANSPARENT;
+    if (kind == ControlKind::EtchedLine)
+        return TPL_WS_EX_STATICEDGE;
+    return 0;
+}
+}  // namespace
+
+std::u16string Utf8ToUtf16(const std::string& text)
+{
+    std::u16string out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = s[i];
+        int len = 0;
+        char32_t cp = 0;
+        char32_t min = 0;
+        if (b < 0x80) {
+            len = 1, cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            len = 2, cp = b & 0x1F, min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3, cp = b & 0x0F, min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4, cp = b & 0x07, min = 0x10000;
+        }
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(u'\uFFFD');
+            ++i;  // resynchronise on the next byte
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeDialogTemplate(const DlgTemplateSpec& spec)
+{
+    std::vector<std::uint8_t> out;
+    // DLGTEMPLATEEX: version 1 and signature 0xFFFF mark the extended form.
+    PutWord(out, 1);
+    PutWord(out, 0xFFFF);
+    PutDword(out, 0);  // help ID
+    PutDword(out, spec.exStyle);
+    PutDword(out, spec.style);
+    PutWord(out, static_cast<std::uint32_t>(spec.items.size()));
+    PutShort(out, spec.x);
+    PutShort(out, spec.y);
+    PutShort(out, spec.cx);
+    PutShort(out, spec.cy);
+    PutWord(out, 0);  // no menu
+    PutWord(out, 0);  // the system's dialog class
+    PutString(out, spec.caption);
+    if (spec.style & TPL_DS_SETFONT) {
+        PutWord(out, static_cast<std::uint32_t>(spec.fontPoints));
+        PutWord(out, static_cast<std::uint32_t>(spec.fontWeight));
+        out.push_back(spec.fontItalic ? 1 : 0);
+        out.push_back(static_cast<std::uint8_t>(spec.fontCharset));
+        PutString(out, spec.fontFace);
+    }
+    for (const DlgItemSpec& item : spec.items) {
+        // DLGITEMTEMPLATEEX
+        AlignDword(out);
+        PutDword(out, 0);  // help ID
+        PutDword(out, item.exStyle);
+        PutDword(out, item.style);
+        PutShort(out, item.x);
+        PutShort(out, item.y);
+        PutShort(out, item.cx);
+        PutShort(out, item.cy);
+        PutDword(out, static_cast<std::uint32_t>(item.id));  // -1 is 0xFFFFFFFF
+        PutWord(out, 0xFFFF);
+        PutWord(out, static_cast<std::uint16_t>(item.windowClass));
+        if (item.textResource != 0) {
+            PutWord(out, 0xFFFF);
+            PutWord(out, static_cast<std::uint32_t>(item.textResource));
+        } else {
+            PutString(out, item.text);
+        }
+        PutWord(out, 0);  // no creation data
+    }
+    AlignDword(out);
+    return out;
+}
+
+DlgTemplateSpec ConfigDialogSpec()
+{
+    DlgTemplateSpec spec{};
+    spec.style = TPL_WS_POPUP | TPL_WS_VISIBLE | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_MINIMIZEBOX | TPL_WS_THICKFRAME | TPL_DS_SETFONT;
+    spec.exStyle = TPL_WS_EX_APPWINDOW;
+    spec.x = 0, spec.y = 0, spec.cx = DLG_WIDTH_DU, spec.cy = DLG_HEIGHT_DU;
+    spec.caption = DLG_CAPTION;
+    spec.fontPoints = DLG_FONT_POINTS;
+    spec.fontWeight = 400;
+    spec.fontItalic = false;
+    spec.fontCharset = 0;
+    spec.fontFace = DLG_FONT_FACE;
+    for (const ControlRow& row : DLG_CONTROLS)
+        spec.items.push_back(
+            {row.id, ClassOf(row.kind), StyleOf(row), ExStyleOf(row.kind), row.x, row.y, row.w, row.h, row.text});
+    return spec;
+}
+
+DlgTemplateSpec AboutDialogSpec(int iconResource)
+{
+    DlgTemplateSpec spec{};
+    spec.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_DS_MODALFRAME | TPL_DS_SETFONT;
+    spec.cx = 170, spec.cy = 62;
+    spec.caption = "关于 KT-5530";
+    spec.fontPoints = 9;
+    spec.fontWeight = 0;
+    spec.fontCharset = 1;  // the default character set
+    spec.fontFace = "MS Shell Dlg";
+    const std::uint32_t child = TPL_WS_CHILD | TPL_WS_VISIBLE;
+    spec.items = {
+        {-1, DlgClass::Static, child | TPL_SS_ICON, 0, 14, 14, 20, 20, "", iconResource},
+        // An ampersand in the version line is shown as it is.
+        {-1, DlgClass::Static, child | TPL_SS_LEFT | TPL_SS_NOPREFIX | TPL_WS_GROUP, 0, 42, 14, 114, 8, "KT-5530，版本 1.1"},
+        {-1, DlgClass::Static, child | TPL_SS_LEFT | TPL_WS_GROUP, 0, 42, 26, 114, 8, "版权所有 (C) 2026 KT网关开发组"},
+        {1, DlgClass::Button, child | TPL_BS_DEFPUSHBUTTON | TPL_WS_GROUP | TPL_WS_TABSTOP, 0, 113, 41, 50, 14, "确定"},
+    };
+    return spec;
+}

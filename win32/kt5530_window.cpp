@@ -1,0 +1,152 @@
+#include "win32/kt5530_window.h"
+
+#include "win32/dlg_template.h"
+#include "win32/list_wheel.h"
+#include "win32/resource_ids.h"
+#include "win32/win32_platform.h"
+#include "window/control_ids.h"
+
+namespace {
+const wchar_t ABOUT_MENU_TEXT[] = L"关于 KT-5530(&A)...";
+
+void SetResult(HWND hDlg, LRESULT result) { SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, result); }
+}  // namespace
+
+CKT5530Window::CKT5530Window(std::string settingsPath, CKT5530Dlg::PortLister listPorts)
+    : m_logic(std::make_unique<CKT5530Dlg>(m_controls, std::move(settingsPath), std::move(listPorts)))
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    m_hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                                            GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    m_hSmallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+}
+
+CKT5530Window::~CKT5530Window()
+{
+    Destroy();
+    if (m_hIcon != nullptr)
+        DestroyIcon(m_hIcon);
+    if (m_hSmallIcon != nullptr)
+        DestroyIcon(m_hSmallIcon);
+}
+
+INT_PTR CKT5530Window::DoModal()
+{
+    const std::vector<std::uint8_t> bytes = EncodeDialogTemplate(ConfigDialogSpec());
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                                   reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), nullptr,
+                                                   &CKT5530Window::DialogProc, reinterpret_cast<LPARAM>(this));
+    m_controls.Attach(nullptr);
+    DeleteDlgPaintObjects(m_paint);
+    EndLogic();
+    return result;
+}
+
+HWND CKT5530Window::Create()
+{
+    const std::vector<std::uint8_t> bytes = EncodeDialogTemplate(ConfigDialogSpec());
+    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+                                      nullptr, &CKT5530Window::DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+void CKT5530Window::Destroy()
+{
+    if (HWND h = m_controls.Dialog()) {
+        DestroyWindow(h);
+        m_controls.Attach(nullptr);
+    }
+    DeleteDlgPaintObjects(m_paint);
+    EndLogic();
+}
+
+void CKT5530Window::EndLogic()
+{
+    // The logic's destructor closes the port and writes the settings back.
+    m_logic.reset();
+}
+
+INT_PTR CALLBACK CKT5530Window::DialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG)
+        SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
+    auto* self = reinterpret_cast<CKT5530Window*>(GetWindowLongPtrW(hDlg, DWLP_USER));
+    return self != nullptr ? self->OnMessage(hDlg, msg, wParam, lParam) : FALSE;
+}
+
+INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR result = FALSE;
+    if (OnLookMessage(msg, wParam, lParam, m_controls, m_paint, result))
+        return result;
+    switch (msg) {
+    case WM_INITDIALOG:
+        OnInitDialog(hDlg);
+        return TRUE;  // the dialog manager focuses the first control that can take it
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_SYSCOMMAND:
+        if (m_logic && m_logic->OnSysCommand(static_cast<unsigned>(wParam), static_cast<long>(lParam))) {
+            SetResult(hDlg, 0);
+            return TRUE;
+        }
+        return FALSE;  // move, size, minimise, restore, close: the system's handling
+    case WM_SETCURSOR:
+        if (BusyCursorWanted()) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            SetResult(hDlg, TRUE);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_ENDSESSION:
+        // Logging off ends the process without ending the modal run: write
+        // the settings back now.
+        if (wParam)
+            EndLogic();
+        SetResult(hDlg, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CKT5530Window::OnInitDialog(HWND hDlg)
+{
+    m_controls.Attach(hDlg);
+    m_paint = SetUpDlgLook(hDlg);
+    for (const ControlRow& row : DLG_CONTROLS)
+        if (row.kind == ControlKind::List)
+            WheelOnlyWhenFocused(GetDlgItem(hDlg, row.id));
+    m_controls.FillItemLists();
+
+    if (HMENU menu = GetSystemMenu(hDlg, FALSE)) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, ABOUT_MENU_TEXT);
+    }
+    SendMessageW(hDlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageW(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
+
+    if (m_logic)
+        m_logic->OnInitDialog();
+}
+
+void CKT5530Window::OnCommand(int id, int code)
+{
+    if (!m_logic)
+        return;
+    // Esc and the close box arrive as IDCANCEL too. IDOK (Enter) has no
+    // handler: its button is hidden and disabled.
+    if (id == IDCANCEL) {
+        m_logic->OnCancel();
+        return;
+    }
+    if (code != BN_CLICKED)
+        return;
+    switch (id) {
+    case IDC_OPEN_PORT: m_logic->OnBnClickedOpenPort(); break;
+    case IDC_READ: m_logic->OnBnClickedRead(); break;
+    case IDC_WRITE: m_logic->OnBnClickedWrite(); break;
+    default: break;
+    }
+}

@@ -1,0 +1,17 @@
+// kt5530.exe: the configuration window as a native Windows dialog, run
+// modally; the settings are written back when it has ended.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "win32/kt5530_window.h"
+#include "win32/win32_platform.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    InstallWin32Platform();
+    CKT5530Window window;
+    window.DoModal();
+    return 0;
+}

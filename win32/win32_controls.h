@@ -1,0 +1,59 @@
+#pragma once
+// The window's controls as Win32 child windows of the dialog that template
+// 102 created, reached by control ID with SendDlgItemMessageW and friends.
+// It also keeps the colours the window logic gives the buttons and labels,
+// which the dialog's painting reads.
+#include <windows.h>
+
+#include <map>
+
+#include "window/dlg_controls.h"
+#include "window/dlg_layout.h"
+
+// The layout row of a control; nullptr for an ID the window does not have.
+const ControlRow* FindControlRow(int id);
+
+class CWin32Controls final : public CDlgControls {
+public:
+    // The dialog whose controls these are; set when it is created.
+    void Attach(HWND hDlg) { m_hDlg = hDlg; }
+    HWND Dialog() const { return m_hDlg; }
+
+    // Fills every drop-down list of the layout with its item list.
+    void FillItemLists();
+
+    // Colours for painting; a button without a face colour of its own uses
+    // the system's, a control without a text colour black.
+    bool HasFaceColor(int id) const { return m_faceColors.count(id) != 0; }
+    DlgColor FaceColor(int id) const;
+    DlgColor TextColor(int id) const;
+
+    void ResetContent(int id) override;
+    int AddString(int id, const std::string& text) override;
+    int InsertString(int id, int index, const std::string& text) override;
+    int FindStringExact(int id, const std::string& text) const override;
+    int GetCount(int id) const override;
+    int GetCurSel(int id) const override;
+    void SetCurSel(int id, int index) override;
+    std::string GetLBText(int id, int index) const override;
+    std::string GetText(int id) const override;
+    void SetText(int id, const std::string& text) override;
+    void SelectAll(int id) override;
+    void SetFocus(int id) override;
+    void EnableWindow(int id, bool enable) override;
+    void ShowWindow(int id, bool show) override;
+    void SetFaceColor(int id, DlgColor color) override;
+    void SetTextColor(int id, DlgColor color) override;
+    void ShowAboutBox() override;
+    void EndDialog(int result) override;
+
+private:
+    bool IsKind(int id, ControlKind kind) const;
+    bool IsList(int id) const { return IsKind(id, ControlKind::List); }
+    LRESULT Send(int id, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    void RedrawNow(int id) const;
+
+    HWND m_hDlg = nullptr;
+    std::map<int, DlgColor> m_faceColors;
+    std::map<int, DlgColor> m_textColors;
+};

@@ -1,0 +1,69 @@
+#include "win32/win32_platform.h"
+
+#include "platform/app_message_box.h"
+#include "platform/busy_cursor.h"
+
+#include <windows.h>
+
+#include <iterator>
+
+#include "win32/wide_text.h"
+
+namespace {
+int g_busyDepth = 0;
+bool g_boxUp = false;
+HCURSOR g_cursorBefore = nullptr;
+
+HCURSOR WaitCursor() { return LoadCursorW(nullptr, IDC_WAIT); }
+HCURSOR ArrowCursor() { return LoadCursorW(nullptr, IDC_ARROW); }
+
+void ShowMessageBox(const std::string& textUtf8, unsigned type)
+{
+    // Only the information icon is asked for by name; everything else warns.
+    const UINT icon = (type & 0xF0) == MB_ICONINFORMATION ? MB_ICONINFORMATION : MB_ICONWARNING;
+    // The user reads the box with the normal arrow; a busy cursor returns after it.
+    g_boxUp = true;
+    if (g_busyDepth > 0)
+        SetCursor(ArrowCursor());
+    MessageBoxW(GetActiveWindow(), Widen(textUtf8).c_str(), ExecutableBaseName().c_str(), MB_OK | icon);
+    g_boxUp = false;
+    if (g_busyDepth > 0)
+        SetCursor(WaitCursor());
+}
+}  // namespace
+
+std::wstring ExecutableBaseName()
+{
+    wchar_t path[MAX_PATH * 4] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+    std::wstring name(path, n);
+    const std::size_t slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring::npos)
+        name.erase(0, slash + 1);
+    const std::size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos && dot != 0)
+        name.erase(dot);
+    return name;
+}
+
+bool BusyCursorWanted() { return g_busyDepth > 0 && !g_boxUp; }
+
+void InstallWin32Platform()
+{
+    SetAppMessageBoxHandler(&ShowMessageBox);
+    BusyCursorHooks hooks;
+    hooks.begin = [] {
+        const HCURSOR before = SetCursor(WaitCursor());
+        if (g_busyDepth++ == 0)
+            g_cursorBefore = before;
+    };
+    hooks.end = [] {
+        if (g_busyDepth > 0 && --g_busyDepth == 0)
+            SetCursor(g_cursorBefore != nullptr ? g_cursorBefore : ArrowCursor());
+    };
+    hooks.restore = [] {
+        if (g_busyDepth > 0)
+            SetCursor(WaitCursor());
+    };
+    SetBusyCursorHooks(std::move(hooks));
+}
