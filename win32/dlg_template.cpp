@@ -118,31 +118,31 @@ std::u16string Utf8ToUtf16(const std::string& text)
     return out;
 }
 
-std::vector<std::uint8_t> EncodeDialogTemplate(const DlgTemplateSpec& spec)
+std::vector<std::uint8_t> EncodeDialogTemplate(const DlgTemplateSpec& tpl)
 {
     std::vector<std::uint8_t> out;
     // DLGTEMPLATEEX: version 1 and signature 0xFFFF mark the extended form.
     PutWord(out, 1);
     PutWord(out, 0xFFFF);
     PutDword(out, 0);  // help ID
-    PutDword(out, spec.exStyle);
-    PutDword(out, spec.style);
-    PutWord(out, static_cast<std::uint32_t>(spec.items.size()));
-    PutShort(out, spec.x);
-    PutShort(out, spec.y);
-    PutShort(out, spec.cx);
-    PutShort(out, spec.cy);
+    PutDword(out, tpl.exStyle);
+    PutDword(out, tpl.style);
+    PutWord(out, static_cast<std::uint32_t>(tpl.items.size()));
+    PutShort(out, tpl.x);
+    PutShort(out, tpl.y);
+    PutShort(out, tpl.cx);
+    PutShort(out, tpl.cy);
     PutWord(out, 0);  // no menu
     PutWord(out, 0);  // the system's dialog class
-    PutString(out, spec.caption);
-    if (spec.style & TPL_DS_SETFONT) {
-        PutWord(out, static_cast<std::uint32_t>(spec.fontPoints));
-        PutWord(out, static_cast<std::uint32_t>(spec.fontWeight));
-        out.push_back(spec.fontItalic ? 1 : 0);
-        out.push_back(static_cast<std::uint8_t>(spec.fontCharset));
-        PutString(out, spec.fontFace);
+    PutString(out, tpl.caption);
+    if (tpl.style & TPL_DS_SETFONT) {
+        PutWord(out, static_cast<std::uint32_t>(tpl.fontPoints));
+        PutWord(out, static_cast<std::uint32_t>(tpl.fontWeight));
+        out.push_back(tpl.fontItalic ? 1 : 0);
+        out.push_back(static_cast<std::uint8_t>(tpl.fontCharset));
+        PutString(out, tpl.fontFace);
     }
-    for (const DlgItemSpec& item : spec.items) {
+    for (const DlgItemSpec& item : tpl.items) {
         // DLGITEMTEMPLATEEX
         AlignDword(out);
         PutDword(out, 0);  // help ID
@@ -169,39 +169,39 @@ std::vector<std::uint8_t> EncodeDialogTemplate(const DlgTemplateSpec& spec)
 
 DlgTemplateSpec ConfigDialogSpec()
 {
-    DlgTemplateSpec spec{};
-    spec.style = TPL_WS_POPUP | TPL_WS_VISIBLE | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_MINIMIZEBOX | TPL_WS_THICKFRAME | TPL_DS_SETFONT;
-    spec.exStyle = TPL_WS_EX_APPWINDOW;
-    spec.x = 0, spec.y = 0, spec.cx = DLG_WIDTH_DU, spec.cy = DLG_HEIGHT_DU;
-    spec.caption = DLG_CAPTION;
-    spec.fontPoints = DLG_FONT_POINTS;
-    spec.fontWeight = 400;
-    spec.fontItalic = false;
-    spec.fontCharset = 0;
-    spec.fontFace = DLG_FONT_FACE;
+    DlgTemplateSpec tpl{};
+    tpl.style = TPL_WS_POPUP | TPL_WS_VISIBLE | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_MINIMIZEBOX | TPL_WS_THICKFRAME | TPL_DS_SETFONT;
+    tpl.exStyle = TPL_WS_EX_APPWINDOW;
+    tpl.x = 0, tpl.y = 0, tpl.cx = DLG_WIDTH_DU, tpl.cy = DLG_HEIGHT_DU;
+    tpl.caption = DLG_CAPTION;
+    tpl.fontPoints = DLG_FONT_POINTS;
+    tpl.fontWeight = 400;
+    tpl.fontItalic = false;
+    tpl.fontCharset = 0;
+    tpl.fontFace = DLG_FONT_FACE;
     for (const ControlRow& row : DLG_CONTROLS)
-        spec.items.push_back(
+        tpl.items.push_back(
             {row.id, ClassOf(row.kind), StyleOf(row), ExStyleOf(row.kind), row.x, row.y, row.w, row.h, row.text});
-    return spec;
+    return tpl;
 }
 
 DlgTemplateSpec AboutDialogSpec(int iconResource)
 {
-    DlgTemplateSpec spec{};
-    spec.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_DS_MODALFRAME | TPL_DS_SETFONT;
-    spec.cx = 170, spec.cy = 62;
-    spec.caption = "关于 KT-5530";
-    spec.fontPoints = 9;
-    spec.fontWeight = 0;
-    spec.fontCharset = 1;  // the default character set
-    spec.fontFace = "MS Shell Dlg";
+    DlgTemplateSpec tpl{};
+    tpl.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_DS_MODALFRAME | TPL_DS_SETFONT;
+    tpl.cx = 170, tpl.cy = 62;
+    tpl.caption = "关于 KT-5530";
+    tpl.fontPoints = 9;
+    tpl.fontWeight = 0;
+    tpl.fontCharset = 1;  // the default character set
+    tpl.fontFace = "MS Shell Dlg";
     const std::uint32_t child = TPL_WS_CHILD | TPL_WS_VISIBLE;
-    spec.items = {
+    tpl.items = {
         {-1, DlgClass::Static, child | TPL_SS_ICON, 0, 14, 14, 20, 20, "", iconResource},
         // An ampersand in the version line is shown as it is.
         {-1, DlgClass::Static, child | TPL_SS_LEFT | TPL_SS_NOPREFIX | TPL_WS_GROUP, 0, 42, 14, 114, 8, "KT-5530，版本 1.1"},
         {-1, DlgClass::Static, child | TPL_SS_LEFT | TPL_WS_GROUP, 0, 42, 26, 114, 8, "版权所有 (C) 2026 KT网关开发组"},
         {1, DlgClass::Button, child | TPL_BS_DEFPUSHBUTTON | TPL_WS_GROUP | TPL_WS_TABSTOP, 0, 113, 41, 50, 14, "确定"},
     };
-    return spec;
+    return tpl;
 }

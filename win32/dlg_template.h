@@ -70,7 +70,7 @@ std::u16string Utf8ToUtf16(const std::string& text);
 // The template's bytes, DWORD-aligned as the dialog manager reads them.
 // Pass its data() (stored at an address aligned to 4 bytes, as a vector's is)
 // to CreateDialogIndirectParamW or DialogBoxIndirectParamW.
-std::vector<std::uint8_t> EncodeDialogTemplate(const DlgTemplateSpec& spec);
+std::vector<std::uint8_t> EncodeDialogTemplate(const DlgTemplateSpec& tpl);
 
 // Template 102, the configuration window, from the layout table.
 DlgTemplateSpec ConfigDialogSpec();

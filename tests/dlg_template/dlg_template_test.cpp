@@ -218,11 +218,11 @@ TEST(DialogTemplate, AboutBoxWithTheIconByResourceNumber)
 
 TEST(DialogTemplate, NegativeCoordinatesAndOddLengthTextsStayAligned)
 {
-    DlgTemplateSpec spec{};
-    spec.style = TPL_WS_POPUP;  // no font block
-    spec.caption = "A";
-    spec.items = {{7, DlgClass::Static, TPL_WS_CHILD, 0, -3, -1, 5, 6, "ab"}, {8, DlgClass::Edit, TPL_WS_CHILD, 0, 0, 0, 1, 1, ""}};
-    const auto bytes = EncodeDialogTemplate(spec);
+    DlgTemplateSpec tpl{};
+    tpl.style = TPL_WS_POPUP;  // no font block
+    tpl.caption = "A";
+    tpl.items = {{7, DlgClass::Static, TPL_WS_CHILD, 0, -3, -1, 5, 6, "ab"}, {8, DlgClass::Edit, TPL_WS_CHILD, 0, 0, 0, 1, 1, ""}};
+    const auto bytes = EncodeDialogTemplate(tpl);
     const Decoded d = Decode(bytes);
     ASSERT_EQ(d.items.size(), 2u);
     EXPECT_EQ(d.face, u"");
