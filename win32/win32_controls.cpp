@@ -1,7 +1,7 @@
 #include "win32/win32_controls.h"
 
 #include "win32/about_box.h"
-#include "win32/wide_text.h"
+#include "platform/text_win32.h"
 
 const ControlRow* FindControlRow(int id)
 {
@@ -59,7 +59,7 @@ int CWin32Controls::AddString(int id, const std::string& text)
 {
     if (!IsList(id))
         return -1;
-    const std::wstring w = Widen(text);
+    const std::wstring w = WideFromUtf8(text);
     return static_cast<int>(Send(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w.c_str())));
 }
 
@@ -68,7 +68,7 @@ int CWin32Controls::InsertString(int id, int index, const std::string& text)
     if (!IsList(id))
         return -1;
     const int selected = GetCurSel(id);
-    const std::wstring w = Widen(text);
+    const std::wstring w = WideFromUtf8(text);
     const int at = static_cast<int>(Send(id, CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(w.c_str())));
     // Keep the selected item selected where it has moved to, whatever the
     // list control does with the index.
@@ -81,7 +81,7 @@ int CWin32Controls::FindStringExact(int id, const std::string& text) const
 {
     if (!IsList(id) || text.empty())
         return -1;
-    const std::wstring w = Widen(text);
+    const std::wstring w = WideFromUtf8(text);
     const LRESULT at = Send(id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(w.c_str()));
     return at == CB_ERR ? -1 : static_cast<int>(at);
 }
@@ -124,7 +124,7 @@ std::string CWin32Controls::GetLBText(int id, int index) const
     if (got == CB_ERR)
         return {};
     w.resize(static_cast<std::size_t>(got));
-    return Narrow(w);
+    return Utf8FromWide(w);
 }
 
 std::string CWin32Controls::GetText(int id) const
@@ -138,14 +138,14 @@ std::string CWin32Controls::GetText(int id) const
     std::wstring w(static_cast<std::size_t>(len) + 1, L'\0');
     const int got = ::GetWindowTextW(h, w.data(), len + 1);
     w.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return Narrow(w);
+    return Utf8FromWide(w);
 }
 
 void CWin32Controls::SetText(int id, const std::string& text)
 {
     if (IsList(id) || FindControlRow(id) == nullptr)
         return;
-    SetDlgItemTextW(m_hDlg, id, Widen(text).c_str());
+    SetDlgItemTextW(m_hDlg, id, WideFromUtf8(text).c_str());
     // A label draws over the window's background: repaint it whole, so that
     // no trace of a longer old text stays.
     if (IsKind(id, ControlKind::Label))

@@ -7,7 +7,7 @@
 
 #include <iterator>
 
-#include "win32/wide_text.h"
+#include "platform/text_win32.h"
 
 namespace {
 int g_busyDepth = 0;
@@ -25,7 +25,7 @@ void ShowMessageBox(const std::string& textUtf8, unsigned type)
     g_boxUp = true;
     if (g_busyDepth > 0)
         SetCursor(ArrowCursor());
-    MessageBoxW(GetActiveWindow(), Widen(textUtf8).c_str(), ExecutableBaseName().c_str(), MB_OK | icon);
+    MessageBoxW(GetActiveWindow(), WideFromUtf8(textUtf8).c_str(), ExecutableBaseName().c_str(), MB_OK | icon);
     g_boxUp = false;
     if (g_busyDepth > 0)
         SetCursor(WaitCursor());

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "win32/dlg_template.h"
-#include "win32/wide_text.h"
+#include "platform/text_win32.h"
 
 namespace {
 std::function<void(HWND)> g_modalAction;
@@ -98,7 +98,7 @@ std::string TextOf(HWND h)
     std::wstring w(static_cast<std::size_t>(len) + 1, L'\0');
     const int got = GetWindowTextW(h, w.data(), len + 1);
     w.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return Narrow(w);
+    return Utf8FromWide(w);
 }
 
 COLORREF PixelAt(HWND h, int x, int y)

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "win32/wide_text.h"
+#include "platform/text_win32.h"
 
 namespace {
 const wchar_t WINDOW_CAPTION[] = L"KT-5530参数配置软件 KT网关开发组";
@@ -82,7 +82,7 @@ std::string ControlText(HWND h)
 {
     wchar_t text[512] = {};
     SendMessageTimeoutW(h, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
-    return Narrow(text);
+    return Utf8FromWide(text);
 }
 
 // Polls until done() holds, at most timeoutMs; the program works on its own thread.
@@ -157,7 +157,7 @@ TEST(Win32Program, KeyboardAloneOpensReadsChangesWritesAndExitsThenTheSettingsHo
         GTEST_SKIP() << "needs the gateway simulator on a COM port (scripts/wine-tests.sh)";
     TempDir dir;
     const std::string exe = dir.file("kt5530.exe");
-    ASSERT_TRUE(CopyFileW(Widen(KT_WIN32_GUI_PATH).c_str(), Widen(exe).c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(WideFromUtf8(KT_WIN32_GUI_PATH).c_str(), WideFromUtf8(exe).c_str(), FALSE));
     {
         std::ofstream ini(dir.file("KT_5530.ini"), std::ios::binary);
         ini << "PCCom=" << com << "\r\nPCBaud=9600\r\n";
@@ -166,8 +166,8 @@ TEST(Win32Program, KeyboardAloneOpensReadsChangesWritesAndExitsThenTheSettingsHo
     Program p;
     STARTUPINFOW si{};
     si.cb = sizeof si;
-    std::wstring cmd = L"\"" + Widen(exe) + L"\"";
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, Widen(dir.path()).c_str(),
+    std::wstring cmd = L"\"" + WideFromUtf8(exe) + L"\"";
+    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, WideFromUtf8(dir.path()).c_str(),
                                &si, &p.pi));
     p.window = WaitForWindow(p.pi.dwProcessId, WINDOW_CAPTION);
     ASSERT_NE(p.window, nullptr);
