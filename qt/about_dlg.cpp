@@ -5,35 +5,43 @@
 
 #include "qt/app_icon.h"
 #include "qt/dialog_units.h"
+#include "window/about_layout.h"
+
+namespace {
+QRect At(const DialogBaseUnits& units, const AboutRow& row)
+{
+    return DialogUnitsToPixels(units, row.x, row.y, row.w, row.h);
+}
+}  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("关于 KT-5530"));
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 9));
+    setWindowTitle(QString::fromUtf8(ABOUT_CAPTION));
+    setFont(QFont(QString::fromUtf8(ABOUT_FONT_FACE), ABOUT_FONT_POINTS));
     const DialogBaseUnits units = DialogBaseUnitsOf(font());
-    setFixedSize(DialogUnitsToPixels(units, 0, 0, 170, 62).size());
+    setFixedSize(DialogUnitsToPixels(units, 0, 0, ABOUT_WIDTH_DU, ABOUT_HEIGHT_DU).size());
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("AboutIcon"));
-    icon->setGeometry(DialogUnitsToPixels(units, 14, 14, 20, 20));
+    icon->setGeometry(At(units, ABOUT_ICON));
     icon->setPixmap(KtAppIcon().pixmap(icon->size()));
 
     // Plain text, so that an ampersand would show as it is.
-    auto* version = new QLabel(QStringLiteral("KT-5530，版本 1.1"), this);
+    auto* version = new QLabel(QString::fromUtf8(ABOUT_VERSION.text), this);
     version->setObjectName(QStringLiteral("AboutVersion"));
     version->setTextFormat(Qt::PlainText);
-    version->setGeometry(DialogUnitsToPixels(units, 42, 14, 114, 8));
+    version->setGeometry(At(units, ABOUT_VERSION));
 
-    auto* notice = new QLabel(QStringLiteral("版权所有 (C) 2026 KT网关开发组"), this);
+    auto* notice = new QLabel(QString::fromUtf8(ABOUT_NOTICE.text), this);
     notice->setObjectName(QStringLiteral("AboutNotice"));
     notice->setTextFormat(Qt::PlainText);
-    notice->setGeometry(DialogUnitsToPixels(units, 42, 26, 114, 8));
+    notice->setGeometry(At(units, ABOUT_NOTICE));
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(QString::fromUtf8(ABOUT_OK.text), this);
     ok->setObjectName(QStringLiteral("IDOK"));
-    ok->setGeometry(DialogUnitsToPixels(units, 113, 41, 50, 14));
+    ok->setGeometry(At(units, ABOUT_OK));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -1,5 +1,7 @@
 #include "win32/dlg_template.h"
 
+#include "window/about_layout.h"
+
 #include "window/dlg_layout.h"
 
 namespace {
@@ -189,19 +191,24 @@ DlgTemplateSpec AboutDialogSpec(int iconResource)
 {
     DlgTemplateSpec tpl{};
     tpl.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_DS_MODALFRAME | TPL_DS_SETFONT;
-    tpl.cx = 170, tpl.cy = 62;
-    tpl.caption = "关于 KT-5530";
-    tpl.fontPoints = 9;
+    tpl.cx = ABOUT_WIDTH_DU, tpl.cy = ABOUT_HEIGHT_DU;
+    tpl.caption = ABOUT_CAPTION;
+    tpl.fontPoints = ABOUT_FONT_POINTS;
     tpl.fontWeight = 0;
     tpl.fontCharset = 1;  // the default character set
-    tpl.fontFace = "MS Shell Dlg";
+    tpl.fontFace = ABOUT_FONT_FACE;
     const std::uint32_t child = TPL_WS_CHILD | TPL_WS_VISIBLE;
+    const std::uint32_t text = child | TPL_SS_LEFT | TPL_WS_GROUP;
+    const AboutRow& i = ABOUT_ICON;
+    const AboutRow& v = ABOUT_VERSION;
+    const AboutRow& n = ABOUT_NOTICE;
+    const AboutRow& k = ABOUT_OK;
     tpl.items = {
-        {-1, DlgClass::Static, child | TPL_SS_ICON, 0, 14, 14, 20, 20, "", iconResource},
+        {-1, DlgClass::Static, child | TPL_SS_ICON, 0, i.x, i.y, i.w, i.h, i.text, iconResource},
         // An ampersand in the version line is shown as it is.
-        {-1, DlgClass::Static, child | TPL_SS_LEFT | TPL_SS_NOPREFIX | TPL_WS_GROUP, 0, 42, 14, 114, 8, "KT-5530，版本 1.1"},
-        {-1, DlgClass::Static, child | TPL_SS_LEFT | TPL_WS_GROUP, 0, 42, 26, 114, 8, "版权所有 (C) 2026 KT网关开发组"},
-        {1, DlgClass::Button, child | TPL_BS_DEFPUSHBUTTON | TPL_WS_GROUP | TPL_WS_TABSTOP, 0, 113, 41, 50, 14, "确定"},
+        {-1, DlgClass::Static, text | TPL_SS_NOPREFIX, 0, v.x, v.y, v.w, v.h, v.text},
+        {-1, DlgClass::Static, text, 0, n.x, n.y, n.w, n.h, n.text},
+        {1, DlgClass::Button, child | TPL_BS_DEFPUSHBUTTON | TPL_WS_GROUP | TPL_WS_TABSTOP, 0, k.x, k.y, k.w, k.h, k.text},
     };
     return tpl;
 }
