@@ -14,6 +14,7 @@
 #include "line_probe.h"
 #include "link/serial_io.h"
 #include "link/serial_port.h"
+#include "support/as_nobody.h"
 #include "support/message_recorder.h"
 #include "support/pty_peer.h"
 
@@ -217,30 +218,18 @@ TEST(OpenPortTest, DeviceTheUserMayNotOpenShowsTheAccessLine)
     // "nobody" in a child when the tests run as root.
     PtyPair pty;
     ASSERT_EQ(chmod(pty.slavePath().c_str(), 0), 0);
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(out[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        MessageRecorder messages;
-        CSerialPort port;
-        OpenPort(port, pty.slavePath(), 9600, 0, 0);
-        for (const std::string& t : messages.texts())
-            (void)!write(out[1], t.data(), t.size());
-        _exit(0);
-    }
-    close(out[1]);
     std::string shown;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        shown.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(RunAsOrdinaryUser(
+        [&] {
+            MessageRecorder messages;
+            CSerialPort port;
+            OpenPort(port, pty.slavePath(), 9600, 0, 0);
+            std::string texts;
+            for (const std::string& t : messages.texts())
+                texts += t;
+            return texts;
+        },
+        shown));
     EXPECT_EQ(shown, SerialOpenFailureText(pty.slavePath(), EACCES));
     // The usual message still opens the box.
     EXPECT_EQ(shown.rfind(pty.slavePath() + "不存在或已被占用！\n", 0), 0u);

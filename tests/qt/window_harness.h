@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "offscreen.h"
+#include "support/ini_text.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "qt/kt5530_wnd.h"
@@ -66,20 +67,3 @@ struct WindowHarness {
     }
 };
 
-// The settings file as key -> value (first entry of each key).
-inline std::map<std::string, std::string> ParseIni(const std::string& text)
-{
-    std::map<std::string, std::string> entries;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            entries.emplace(line.substr(0, equals), line.substr(equals + 1));
-        start = end + 1;
-    }
-    return entries;
-}

@@ -15,6 +15,7 @@
 
 #include "platform/paths.h"
 #include "settings/settings_table.h"
+#include "support/as_nobody.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "file_fixtures.h"
@@ -53,8 +54,6 @@ constexpr LocationCase CASES[] = {
     {"neither writable: no user folder known", 0555, UserSide::Unknown, Place::BesideExe, true},
 };
 
-constexpr uid_t NOBODY = 65534;
-
 // What one start saw: the chosen path, the boxes shown, two loaded values.
 struct StartSeen {
     std::vector<std::string> lines;  // path, PCCom, PCBaud, then one line per box
@@ -66,20 +65,12 @@ struct StartSeen {
 // child process as "nobody", who owns the folders but not their write rights.
 StartSeen StartAsUser(const std::string& exeFolder, const std::string& userFolder)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child < 0)
-        return {};
-    if (child == 0) {
-        close(out[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
-            _exit(3);
-        const SettingsPlaces places{exeFolder, userFolder, &FolderWritable, &MakeFolders};
-        const std::string path = ChooseSettingsFilePath(places);
-        std::string seen = path + "\n";
-        {
+    std::string text;
+    const bool ran = RunAsOrdinaryUser(
+        [&] {
+            const SettingsPlaces places{exeFolder, userFolder, &FolderWritable, &MakeFolders};
+            const std::string path = ChooseSettingsFilePath(places);
+            std::string seen = path + "\n";
             MessageRecorder recorder;
             IniValues values{};
             CConfigFile file;
@@ -87,20 +78,11 @@ StartSeen StartAsUser(const std::string& exeFolder, const std::string& userFolde
             seen += std::string(values[INI_PC_COM]) + "\n" + values[INI_PC_BAUD] + "\n";
             for (const std::string& t : recorder.texts())
                 seen += t + "\n";
-        }
-        (void)!write(out[1], seen.data(), seen.size());
-        _exit(0);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+            return seen;
+        },
+        text);
     StartSeen seen;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!ran)
         return seen;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "memory_controls.h"
+#include "support/ini_text.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "window/kt5530_dlg.h"
@@ -45,20 +46,3 @@ struct LogicHarness {
     bool Select(int id, const std::string& text) { return ui.Select(id, text); }
 };
 
-// The settings file as key -> value (first entry of each key).
-inline std::map<std::string, std::string> ParseIni(const std::string& text)
-{
-    std::map<std::string, std::string> entries;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        const std::size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            entries.emplace(line.substr(0, equals), line.substr(equals + 1));
-        start = end + 1;
-    }
-    return entries;
-}
