@@ -16,6 +16,7 @@
 #include "qt/transparent_static.h"
 #include "window/control_ids.h"
 #include "window/dlg_layout.h"
+#include "window/menu_commands.h"
 
 namespace {
 constexpr Qt::WindowFlags DLG_WINDOW_FLAGS = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -139,6 +140,14 @@ void CKT5530Wnd::CreateSystemMenu()
     m_pSysMenu->addSeparator();
     QAction* about = m_pSysMenu->addAction(QStringLiteral("关于 KT-5530(&A)..."));
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+    m_pSysMenu->addSeparator();
+    for (const MenuCommandRow& row : MENU_COMMANDS) {
+        QAction* action = m_pSysMenu->addAction(QString::fromUtf8(row.text));
+        connect(action, &QAction::triggered, this, [this, id = row.id] { OnSysCommand(id); });
+        // Whether a command can run depends on the port and on what was read.
+        connect(m_pSysMenu, &QMenu::aboutToShow, action,
+                [this, action, id = row.id] { action->setEnabled(m_logic && m_logic->IsMenuCommandEnabled(id)); });
+    }
 }
 
 QWidget* CKT5530Wnd::GetDlgItem(int id) const

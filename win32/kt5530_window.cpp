@@ -4,7 +4,9 @@
 #include "win32/list_wheel.h"
 #include "win32/resource_ids.h"
 #include "win32/win32_platform.h"
+#include "platform/text_win32.h"
 #include "window/control_ids.h"
+#include "window/menu_commands.h"
 
 namespace {
 const wchar_t ABOUT_MENU_TEXT[] = L"关于 KT-5530(&A)...";
@@ -92,6 +94,14 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
             return TRUE;
         }
         return FALSE;  // move, size, minimise, restore, close: the system's handling
+    case WM_INITMENUPOPUP:
+        // The system menu is about to open: whether a command can run
+        // depends on the port and on what was read.
+        if (HIWORD(lParam) && m_logic)
+            for (const MenuCommandRow& row : MENU_COMMANDS)
+                EnableMenuItem(reinterpret_cast<HMENU>(wParam), row.id,
+                               MF_BYCOMMAND | (m_logic->IsMenuCommandEnabled(row.id) ? MF_ENABLED : MF_GRAYED));
+        return FALSE;
     case WM_SETCURSOR:
         if (BusyCursorWanted()) {
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -123,6 +133,9 @@ void CKT5530Window::OnInitDialog(HWND hDlg)
     if (HMENU menu = GetSystemMenu(hDlg, FALSE)) {
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, ABOUT_MENU_TEXT);
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        for (const MenuCommandRow& row : MENU_COMMANDS)
+            AppendMenuW(menu, MF_STRING, row.id, WideFromUtf8(row.text).c_str());
     }
     SendMessageW(hDlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));

@@ -1,5 +1,6 @@
 #include "window/control_ids.h"
 #include "window/kt5530_dlg.h"
+#include "window/menu_commands.h"
 
 BOOL CKT5530Dlg::OnInitDialog()
 {
@@ -29,10 +30,26 @@ void CKT5530Dlg::StyleButtons()
 
 BOOL CKT5530Dlg::OnSysCommand(unsigned nID, long /*lParam*/)
 {
-    if ((nID & 0xFFF0) != IDM_ABOUTBOX)
-        return FALSE;
-    m_ui.ShowAboutBox();
-    return TRUE;
+    switch (nID & 0xFFF0) {
+    case IDM_ABOUTBOX: m_ui.ShowAboutBox(); return TRUE;
+    case IDM_SCAN_GATEWAY: OnScanGateway(); return TRUE;
+    case IDM_SAVE_PARAMS: OnSaveParamsToFile(); return TRUE;
+    case IDM_LOAD_PARAMS: OnLoadParamsFromFile(); return TRUE;
+    case IDM_TRAFFIC_LOG: OnShowTrafficLog(); return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL CKT5530Dlg::IsMenuCommandEnabled(unsigned nID) const
+{
+    switch (nID & 0xFFF0) {
+    // Finding a gateway tries line settings on the port, so it must be closed.
+    case IDM_SCAN_GATEWAY: return !m_serial.m_bOpen;
+    // Both need the gateway's own bytes from a block read since the port opened.
+    case IDM_SAVE_PARAMS:
+    case IDM_LOAD_PARAMS: return m_bParamsRead;
+    default: return TRUE;
+    }
 }
 
 void CKT5530Dlg::OnCancel() { m_ui.EndDialog(IDCANCEL); }

@@ -41,12 +41,21 @@ public:
     // TRUE when the command was the window's own (the About box); FALSE hands
     // it to the front end's default handling.
     BOOL OnSysCommand(unsigned nID, long lParam = 0);
+    // Whether a window-menu command (window/menu_commands.h) can run now; a
+    // front end asks each time its menu opens.
+    BOOL IsMenuCommandEnabled(unsigned nID) const;
 
     // Commands.
     void OnBnClickedOpenPort();
     void OnBnClickedRead();
     void OnBnClickedWrite();
     void OnCancel();
+
+    // Window-menu commands (window/menu_commands.h).
+    void OnScanGateway();
+    void OnSaveParamsToFile();
+    void OnLoadParamsFromFile();
+    void OnShowTrafficLog();
 
     // Read-only state, for tests and front ends.
     const CSerialPort& SerialPort() const { return m_serial; }

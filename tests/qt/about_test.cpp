@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <iterator>
+
 #include "qt/about_dlg.h"
 #include "qt/dialog_units.h"
+#include "window/menu_commands.h"
 #include "window_harness.h"
 
 namespace {
@@ -65,28 +68,37 @@ TEST(AboutBox, WindowMenuCommands)
     struct Case {
         unsigned id;
         bool opens;
-    } cases[] = {{0x10, true}, {0x13, true}, {0x1F, true}, {0x20, false}, {0x0F, false}};
+    } cases[] = {{0x10, true}, {0x13, true}, {0x1F, true}, {0xF020, false}, {0x0F, false}};
     for (const Case& c : cases)
         EXPECT_EQ(AboutBoxOpened([&] { dlg.OnSysCommand(c.id); }), c.opens) << std::hex << c.id;
     EXPECT_TRUE(dlg.isVisible()) << "the About box changes nothing in the window";
 
     // The entry: a separator, then the item that sends 0x10.
     const QList<QAction*> actions = dlg.GetSystemMenu()->actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_GE(actions.size(), 2);
     EXPECT_TRUE(actions[0]->isSeparator());
     EXPECT_EQ(actions[1]->text().toStdString(), "关于 KT-5530(&A)...");
     EXPECT_TRUE(AboutBoxOpened([&] { actions[1]->trigger(); }));
+    // Then a separator and the tool's own commands, in their table's order.
+    ASSERT_EQ(actions.size(), 3 + static_cast<qsizetype>(std::size(MENU_COMMANDS)));
+    EXPECT_TRUE(actions[2]->isSeparator());
+    for (std::size_t i = 0; i < std::size(MENU_COMMANDS); ++i)
+        EXPECT_EQ(actions[3 + static_cast<qsizetype>(i)]->text().toStdString(), MENU_COMMANDS[i].text);
 
     // A right click on the window's background brings up that menu.
     // The separator shows above the item: Qt would collapse one that opens a menu.
     bool popped = false;
     QRect separator, item;
+    std::vector<bool> enabledWhenShown;
     QTimer::singleShot(0, [&] {
         QMenu* menu = dlg.GetSystemMenu();
         if (QApplication::activePopupWidget() == menu) {
             popped = true;
             separator = menu->actionGeometry(actions[0]);
             item = menu->actionGeometry(actions[1]);
+            // The port is closed and nothing was read: only the file commands are greyed.
+            for (std::size_t i = 0; i < std::size(MENU_COMMANDS); ++i)
+                enabledWhenShown.push_back(actions[3 + static_cast<qsizetype>(i)]->isEnabled());
             menu->close();
         }
     });
@@ -96,6 +108,7 @@ TEST(AboutBox, WindowMenuCommands)
     EXPECT_TRUE(popped);
     EXPECT_GT(separator.height(), 0) << "the separator is laid out, not collapsed";
     EXPECT_LE(separator.bottom(), item.top());
+    EXPECT_EQ(enabledWhenShown, (std::vector<bool>{true, false, false, true}));
 
     // The close command of the window menu ends the window like "退出".
     dlg.OnSysCommand(0xF060);

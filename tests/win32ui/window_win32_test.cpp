@@ -4,11 +4,15 @@
 // session ends.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "dialog_fixture.h"
 #include "win32/kt5530_window.h"
+#include "platform/text_win32.h"
 #include "window/control_ids.h"
+#include "window/menu_commands.h"
 
 namespace {
 std::vector<std::string> NoPorts() { return {}; }
@@ -26,17 +30,36 @@ protected:
     }
 };
 
-TEST_F(Win32Window, SystemMenuEndsWithASeparatorAndTheAboutEntry)
+TEST_F(Win32Window, SystemMenuGainsASeparatorTheAboutEntryThenTheToolsOwnCommands)
 {
     HMENU menu = GetSystemMenu(window.Window(), FALSE);
     ASSERT_NE(menu, nullptr);
     const int n = GetMenuItemCount(menu);
-    ASSERT_GE(n, 2);
-    EXPECT_TRUE(GetMenuState(menu, n - 2, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(GetMenuItemID(menu, n - 1), IDM_ABOUTBOX);
+    const int commands = static_cast<int>(std::size(MENU_COMMANDS));
+    ASSERT_GE(n, 3 + commands);
+    const int about = n - commands - 2;
+    EXPECT_TRUE(GetMenuState(menu, about - 1, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(menu, about), IDM_ABOUTBOX);
     wchar_t text[64] = {};
-    GetMenuStringW(menu, n - 1, text, 64, MF_BYPOSITION);
+    GetMenuStringW(menu, about, text, 64, MF_BYPOSITION);
     EXPECT_EQ(std::wstring(text), L"关于 KT-5530(&A)...");
+    EXPECT_TRUE(GetMenuState(menu, about + 1, MF_BYPOSITION) & MF_SEPARATOR);
+    for (int i = 0; i < commands; ++i) {
+        EXPECT_EQ(GetMenuItemID(menu, about + 2 + i), MENU_COMMANDS[i].id);
+        GetMenuStringW(menu, about + 2 + i, text, 64, MF_BYPOSITION);
+        EXPECT_EQ(std::wstring(text), WideFromUtf8(MENU_COMMANDS[i].text));
+    }
+}
+
+TEST_F(Win32Window, OpeningTheSystemMenuGreysWhatCannotRunNow)
+{
+    // Port closed, nothing read: finding a gateway can run, the file commands cannot.
+    HMENU menu = GetSystemMenu(window.Window(), FALSE);
+    SendMessageW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    EXPECT_FALSE(GetMenuState(menu, IDM_SCAN_GATEWAY, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(menu, IDM_SAVE_PARAMS, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(menu, IDM_LOAD_PARAMS, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(menu, IDM_TRAFFIC_LOG, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 TEST_F(Win32Window, SystemCommands0x10To0x1FOpenTheAboutBox)

@@ -8,6 +8,7 @@
 #include "protocol/frames.h"
 #include "support/sim_process.h"
 #include "window/control_ids.h"
+#include "window/menu_commands.h"
 #include "logic_harness.h"
 
 namespace {
@@ -333,4 +334,22 @@ TEST(Transfer, VanishedGatewayEndsTheExchange)
     dlg.OnBnClickedOpenPort();
     EXPECT_FALSE(dlg.SerialPort().m_bOpen);
     EXPECT_EQ(h.ui.at(IDC_OPEN_PORT).text, "打开端口");
+}
+
+TEST(Transfer, MenuCommandsFollowThePortAndTheRead)
+{
+    GatewayWindow g;
+    ASSERT_TRUE(g.ready()) << g.sim->stderrText();
+    auto enabled = [&] {
+        std::vector<bool> on;
+        for (const MenuCommandRow& row : MENU_COMMANDS)
+            on.push_back(g.dlg().IsMenuCommandEnabled(row.id) != FALSE);
+        return on;
+    };
+    // Order of MENU_COMMANDS: find a gateway, save, load, traffic.
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true})) << "open, nothing read";
+    g.Read();
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true})) << "open and read";
+    g.dlg().OnBnClickedOpenPort();  // close
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true})) << "closed";
 }

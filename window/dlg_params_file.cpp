@@ -1,0 +1,5 @@
+#include "window/kt5530_dlg.h"
+
+void CKT5530Dlg::OnSaveParamsToFile() {}
+
+void CKT5530Dlg::OnLoadParamsFromFile() {}

@@ -1,0 +1,3 @@
+#include "window/kt5530_dlg.h"
+
+void CKT5530Dlg::OnScanGateway() {}
