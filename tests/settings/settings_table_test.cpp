@@ -159,6 +159,27 @@ TEST_F(SettingsFile, KeySearchAtLoadAndStore)
     }
 }
 
+// The remembered folder of the configuration files stands after the 34 rows.
+// A reader with room for only 34 entries (every version before the folder was
+// kept) loads every row of such a file and drops only the folder at its
+// write-back; a reader with room for it keeps it as well.
+TEST_F(SettingsFile, FolderEntryAfterTheRowsCostsA34EntryReaderNoRow)
+{
+    std::string rows;
+    for (int i = 0; i < SETTINGS_COUNT; ++i)
+        rows += std::string(SETTINGS_TABLE[i].key) + "=v" + std::to_string(i) + "\n";
+    const std::string folderLine = "ParamsFolder=/home/user/KT-5530%20configs\n";
+    ASSERT_TRUE(WriteWholeFile(path, rows + folderLine));
+    {
+        CConfigFile file;
+        ASSERT_EQ(ExchangeSettings(file, values, TRUE, path), TRUE);
+        for (int i = 0; i < SETTINGS_COUNT; ++i)
+            EXPECT_EQ(values[i], "v" + std::to_string(i));
+        ExchangeSettings(file, values, FALSE, path);
+    }
+    EXPECT_EQ(ReadWrittenText(path), CONFIG_MAX_ENTRIES > SETTINGS_COUNT ? rows + folderLine : rows);
+}
+
 TEST_F(SettingsFile, EmptyBufferIsStoredAndCountsAsMissingNextTime)
 {
     {
