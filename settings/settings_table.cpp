@@ -104,8 +104,11 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
             CopyIntoBuffer(values[i], stored, std::strlen(stored), LOADED_VALUE_MAX);
             continue;
         }
-        // With a full list the entry is not added; the buffer still takes the default.
-        file.Append(row.key, row.defaultValue);
+        // The rows have the first 34 places of the list, as they always had;
+        // the last one is the folder's. With those full the entry is not
+        // added; the buffer still takes the default.
+        if (file.m_nCount < SETTINGS_COUNT)
+            file.Append(row.key, row.defaultValue);
         CopyIntoBuffer(values[i], row.defaultValue, std::strlen(row.defaultValue), LOADED_VALUE_MAX);
     }
     return TRUE;

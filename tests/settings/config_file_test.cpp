@@ -84,13 +84,13 @@ TEST(ConfigFile, MissingFileIsCreatedEmptyAndStaysEmpty)
     EXPECT_EQ(ReadWholeFile(path), "");
 }
 
-TEST(ConfigFile, ReadsAtMost34Entries)
+TEST(ConfigFile, ReadsAtMost35Entries)
 {
     struct Case {
         int entries;
         int result;
     };
-    for (Case c : {Case{33, 2}, Case{34, 1}, Case{40, 1}}) {
+    for (Case c : {Case{34, 2}, Case{35, 1}, Case{40, 1}}) {
         SCOPED_TRACE(c.entries);
         TempDir dir;
         const std::string path = dir.file("KT_5530.ini");
@@ -152,7 +152,7 @@ TEST(ConfigFile, AppendAndReplaceStayWithinTheList)
             EXPECT_TRUE(file.Append(key.c_str(), ""));
             expected += key + "=\n";
         }
-        EXPECT_FALSE(file.Append("k34", "full"));
+        EXPECT_FALSE(file.Append("k35", "full"));
         EXPECT_EQ(file.m_nCount, CONFIG_MAX_ENTRIES);
 
         file.ReplaceValue(0, "one");

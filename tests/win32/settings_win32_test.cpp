@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include <windows.h>
+
 #include "platform/paths.h"
+#include "platform/text_win32.h"
 #include "settings/config_file.h"
+#include "settings/params_folder.h"
 #include "settings/safe_replace.h"
 #include "settings/settings_table.h"
 #include "support/message_recorder.h"
@@ -112,6 +116,64 @@ TEST(SettingsWin32, LeftoversOfAnInterruptedWriteBackGoOthersStay)
     std::vector<std::string> left = Names(folder);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"KT_5530.ini.bak", "KT_5530.ini.x-1.tmp", "Other.ini.1234-56789.tmp"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A folder name the system's ANSI code page lacks a character of, or "" when
+// it has them all (a UTF-8 code page).
+std::wstring NameTheCodePageLacks()
+{
+    for (const wchar_t* name : {L"测试", L"ไทย", L"Ελληνικά", L"Кириллица"}) {
+        BOOL usedDefault = FALSE;
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, nullptr, 0, nullptr, &usedDefault);
+        if (usedDefault)
+            return name;
+    }
+    return L"";
+}
+
+TEST(SettingsWin32, RememberedFolderTheCodePageCannotHoldIsNotStored)
+{
+    if (GetACP() == CP_UTF8)
+        GTEST_SKIP() << "a UTF-8 code page holds every folder";
+    const std::wstring lacking = NameTheCodePageLacks();
+    ASSERT_FALSE(lacking.empty()) << "code page " << GetACP();
+    TempDir dir;
+    const std::string path = dir.path() + "\\KT_5530.ini";
+    {
+        CConfigFile file;
+        IniValues values = {};
+        ASSERT_TRUE(ExchangeSettings(file, values, TRUE, path));
+        ASSERT_TRUE(StoreParamsFolder(file, "C:\\kt\\before"));
+        EXPECT_FALSE(StoreParamsFolder(file, "C:\\kt\\" + Utf8FromWide(lacking)));
+        EXPECT_EQ(LoadParamsFolder(file), "C:\\kt\\before");
+    }
+    const std::string text = ReadWholeFile(path);
+    EXPECT_EQ(text.substr(text.rfind("\r\n", text.size() - 3) + 2), "ParamsFolder=C:\\kt\\before\r\n");
+}
+
+TEST(SettingsWin32, RememberedFolderIsStoredInTheAnsiCodePage)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the bytes checked are those of code page 1252, not " << GetACP();
+    TempDir dir;
+    const std::string path = dir.path() + "\\KT_5530.ini";
+    const std::string folder = "C:\\Users\\Jörg Weiß\\Größe";
+    {
+        CConfigFile file;
+        IniValues values = {};
+        ASSERT_TRUE(ExchangeSettings(file, values, TRUE, path));
+        ASSERT_TRUE(StoreParamsFolder(file, folder));
+    }
+    const std::string text = ReadWholeFile(path);
+    EXPECT_NE(text.find("ParamsFolder=C:\\Users\\J\xF6rg%20Wei\xDF\\Gr\xF6\xDF" "e\r\n"), std::string::npos) << text;
+    CConfigFile file;
+    IniValues values = {};
+    ASSERT_TRUE(ExchangeSettings(file, values, TRUE, path));
+    EXPECT_EQ(LoadParamsFolder(file), folder);
 }
 
 }  // namespace
