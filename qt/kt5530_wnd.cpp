@@ -12,6 +12,7 @@
 #include "qt/color_group_box.h"
 #include "qt/combo_box.h"
 #include "qt/dialog_units.h"
+#include "qt/file_dialog.h"
 #include "qt/mfc_button.h"
 #include "qt/transparent_static.h"
 #include "window/control_ids.h"
@@ -324,6 +325,14 @@ void CKT5530Wnd::EndDialog(int result)
 }
 
 void CKT5530Wnd::reject() { m_logic->OnCancel(); }
+
+// --- File dialogs ---
+
+bool CKT5530Wnd::AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName,
+                             std::string& path)
+{
+    return AskFileNameQt(this, save, kind, folder, suggestedName, path);
+}
 
 void CKT5530Wnd::setVisible(bool visible)
 {

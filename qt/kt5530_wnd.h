@@ -57,6 +57,8 @@ public:
     void SetTextColor(int id, DlgColor color) override;
     void ShowAboutBox() override;
     void EndDialog(int result) override;
+    bool AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName,
+                     std::string& path) override;
 
 public slots:
     // Esc, the close box and the close command come here: the logic decides.

@@ -1,6 +1,7 @@
 #include "win32/win32_controls.h"
 
 #include "win32/about_box.h"
+#include "win32/file_dialog.h"
 #include "platform/text_win32.h"
 
 const ControlRow* FindControlRow(int id)
@@ -194,3 +195,11 @@ void CWin32Controls::SetTextColor(int id, DlgColor color)
 void CWin32Controls::ShowAboutBox() { ::ShowAboutBox(m_hDlg); }
 
 void CWin32Controls::EndDialog(int result) { ::EndDialog(m_hDlg, result); }
+
+// --- File dialogs ---
+
+bool CWin32Controls::AskFileName(bool save, FileKind kind, const std::string& folder,
+                                 const std::string& suggestedName, std::string& path)
+{
+    return AskFileNameWin32(m_hDlg, save, kind, folder, suggestedName, path);
+}

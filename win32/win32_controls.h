@@ -46,6 +46,8 @@ public:
     void SetTextColor(int id, DlgColor color) override;
     void ShowAboutBox() override;
     void EndDialog(int result) override;
+    bool AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName,
+                     std::string& path) override;
 
 private:
     bool IsKind(int id, ControlKind kind) const;

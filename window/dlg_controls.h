@@ -15,6 +15,9 @@
 
 #include "window/dlg_colors.h"
 
+// What a file dialog offers to open or save; it picks the file-type filter.
+enum class FileKind { Params, TrafficLog };
+
 class CDlgControls {
 public:
     virtual ~CDlgControls() = default;
@@ -77,6 +80,11 @@ public:
     // Ends the window (its modal loop returns with result, IDCANCEL for the
     // exit button and the close command).
     virtual void EndDialog(int result) = 0;
+
+    // --- File dialogs ---
+
+    // Asks the user for a file to save to (save) or to open, starting in folder (may be empty, then the front end's default) with suggestedName filled in; false when the user cancels. kind picks the file-type filter: Params "参数文件 (*.txt)", TrafficLog "通讯记录 (*.txt *.log)", each with "所有文件 (*)".
+    virtual bool AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName, std::string& path) = 0;
 };
 
 // What a front end calls, on CKT5530Dlg (window/kt5530_dlg.h):

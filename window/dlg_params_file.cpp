@@ -1,5 +1,131 @@
+// Keeping a configuration in a file and taking it back: the same field=value
+// text that kt5530ctl read prints and kt5530ctl write takes.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/app_message_box.h"
+#include "platform/file_open.h"
+#include "platform/paths.h"
+#include "protocol/params_text.h"
+#include "protocol/params_text_file.h"
+#include "protocol/write_block.h"
+#include "protocol/write_checks.h"
+#include "settings/params_folder.h"
+#include "settings/safe_replace.h"
+#include "window/form_mapping.h"
 #include "window/kt5530_dlg.h"
 
-void CKT5530Dlg::OnSaveParamsToFile() {}
+namespace {
+constexpr char PARAMS_FILE_SUGGESTED_NAME[] = "KT5530参数.txt";
+constexpr char MSG_PARAMS_FILE_NOT_SAVED[] = "参数文件保存失败：\n";
+constexpr char MSG_PARAMS_FILE_UNREADABLE[] = "参数文件无法读取：\n";
+constexpr char MSG_PARAMS_FILE_REFUSED[] = "参数文件有误，没有载入：\n";
 
-void CKT5530Dlg::OnLoadParamsFromFile() {}
+// The text as this platform's text files end their lines, as kt5530ctl read
+// prints it through its standard output.
+std::string WithLineEnds(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += TEXT_LINE_END;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Reads a block text file as kt5530ctl write does; false after telling why.
+bool ReadParamsFile(const std::string& path, std::vector<ParamsTextSetting>& settings)
+{
+    std::string text, reason;
+    std::FILE* in = OpenFileForReading(path);
+    if (!in) {
+        AppMessageBox(MSG_PARAMS_FILE_UNREADABLE + path + "\n" + std::strerror(errno));
+        return false;
+    }
+    const ParamsTextRead read = ReadParamsTextStream(in, text, reason);
+    std::fclose(in);
+    if (read != ParamsTextRead::Read) {
+        AppMessageBox(MSG_PARAMS_FILE_UNREADABLE + path + "\n" +
+                      (read == ParamsTextRead::TooLarge ? std::string(PARAMS_TEXT_TOO_LARGE) : reason));
+        return false;
+    }
+    std::string error;
+    if (!ParseDeviceParamsText(text, settings, error)) {
+        AppMessageBox(MSG_PARAMS_FILE_REFUSED + path + "\n" + error);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::string CKT5530Dlg::ParamsFileFolder() const
+{
+    return m_strParamsFolder.empty() ? LoadParamsFolder(m_iniFile) : m_strParamsFolder;
+}
+
+void CKT5530Dlg::RememberParamsFileFolder(const std::string& path)
+{
+    const std::string folder = std::filesystem::u8path(path).parent_path().u8string();
+    if (folder.empty())
+        return;
+    m_strParamsFolder = folder;
+    // When the settings file cannot keep it, it is remembered for this run only.
+    StoreParamsFolder(m_iniFile, folder);
+}
+
+void CKT5530Dlg::OnSaveParamsToFile()
+{
+    // The menu offers the command only after a read; the write's own answer otherwise.
+    if (!m_bParamsRead) {
+        AppMessageBox("请先读取参数！");
+        return;
+    }
+    // What would be written, checked as a write checks it, before a name is asked for.
+    if (!UpdateData(TRUE))
+        return;
+    DeviceParams block = PrepareWriteBlock(m_readParams, FormToBlock(m_form, m_ui));
+    if (const char* refusal = WriteRangeRefusal(block)) {
+        AppMessageBox(refusal);
+        return;
+    }
+    SealDeviceParams(block);
+
+    std::string path;
+    if (!m_ui.AskFileName(true, FileKind::Params, ParamsFileFolder(), PARAMS_FILE_SUGGESTED_NAME, path))
+        return;
+    RememberParamsFileFolder(path);
+    if (!ReplaceFileContent(path, WithLineEnds(FormatDeviceParamsText(block))))
+        AppMessageBox(MSG_PARAMS_FILE_NOT_SAVED + path);
+}
+
+void CKT5530Dlg::OnLoadParamsFromFile()
+{
+    if (!m_bParamsRead) {
+        AppMessageBox("请先读取参数！");
+        return;
+    }
+    // Showing a block pushes the whole form into the controls: take what the
+    // user changed outside the block first, as a read does.
+    if (!UpdateData(TRUE))
+        return;
+    std::string path;
+    if (!m_ui.AskFileName(false, FileKind::Params, ParamsFileFolder(), "", path))
+        return;
+    RememberParamsFileFolder(path);
+    std::vector<ParamsTextSetting> settings;
+    if (!ReadParamsFile(path, settings))
+        return;
+
+    // As kt5530ctl write takes a file: fields it lacks keep the block read;
+    // the gateway's own fields and the reserved ones are the gateway's.
+    DeviceParams loaded = m_readParams;
+    ApplyDeviceParamsText(settings, loaded);
+    BlockToForm(PrepareWriteBlock(m_readParams, loaded), m_form, m_ui);
+    UpdateData(FALSE);
+}

@@ -83,6 +83,13 @@ private:
     void FormToDevice();
     void DeviceToForm();
 
+    // --- Configuration files (dlg_params_file.cpp) ---
+    // Where the file dialog starts: the folder chosen last, this run or before.
+    std::string ParamsFileFolder() const;
+    void RememberParamsFileFolder(const std::string& path);
+    // The folder chosen last this run, kept also when the settings file cannot hold it.
+    std::string m_strParamsFolder;
+
     CDlgControls& m_ui;
     std::string m_strSettingsPath;
     PortLister m_listPorts;

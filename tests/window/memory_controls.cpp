@@ -100,3 +100,15 @@ std::string MemoryControls::GetText(int id) const
 }
 
 void MemoryControls::SetText(int id, const std::string& text) { at(id).text = text; }
+
+bool MemoryControls::AskFileName(bool save, FileKind kind, const std::string& folder,
+                                 const std::string& suggestedName, std::string& path)
+{
+    fileQuestions.push_back({save, kind, folder, suggestedName});
+    // No answer scripted, or an empty one: the user cancels.
+    if (fileAnswers.empty())
+        return false;
+    path = fileAnswers.front();
+    fileAnswers.pop_front();
+    return !path.empty();
+}

@@ -2,6 +2,7 @@
 // An in-memory front end: the controls of the layout table as plain records,
 // following the contract of CDlgControls, so the window's logic runs and is
 // checked without a toolkit or a display.
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,20 @@ public:
     void SetTextColor(int id, DlgColor color) override { at(id).textColor = color; }
     void ShowAboutBox() override { ++aboutBoxes; }
     void EndDialog(int result) override { endResult = result; }
+
+    // --- File dialogs ---
+    // What the logic asked each file dialog, and the answers the test
+    // scripted, taken in order: a path, or "" (or none left) for Cancel.
+    struct FileQuestion {
+        bool save;
+        FileKind kind;
+        std::string folder;
+        std::string suggestedName;
+    };
+    std::vector<FileQuestion> fileQuestions;
+    std::deque<std::string> fileAnswers;
+    bool AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName,
+                     std::string& path) override;
 
 private:
     std::map<int, MemoryControl> m_controls;

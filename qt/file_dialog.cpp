@@ -1,0 +1,38 @@
+#include "qt/file_dialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+QStringList Filters(FileKind kind)
+{
+    const QString all = QStringLiteral("所有文件 (*)");
+    switch (kind) {
+    case FileKind::TrafficLog: return {QStringLiteral("通讯记录 (*.txt *.log)"), all};
+    case FileKind::Params: break;
+    }
+    return {QStringLiteral("参数文件 (*.txt)"), all};
+}
+}  // namespace
+
+bool AskFileNameQt(QWidget* parent, bool save, FileKind kind, const std::string& folder,
+                   const std::string& suggestedName, std::string& path)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(Filters(kind));
+    // A name typed without a type gets the filter's, as the Windows dialog does.
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    // Paths are bytes on Linux: decode and encode them as the file system does.
+    if (!folder.empty())
+        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    if (!suggestedName.empty())
+        dialog.selectFile(QString::fromUtf8(suggestedName.c_str()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    return true;
+}

@@ -1,0 +1,361 @@
+// Keeping a configuration in a file and loading it back: the window's logic
+// against kt5530-sim on a pseudo-terminal, real files in a temporary folder,
+// and kt5530ctl on the same gateway for the interchange.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "protocol/params_text.h"
+#include "settings/params_folder.h"
+#include "support/sim_process.h"
+#include "window/control_ids.h"
+#include "window/dlg_layout.h"
+#include "window/menu_commands.h"
+#include "logic_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string READ_DONE = "参数读取完成！";
+const std::string WRITE_DONE = "参数设置成功！";
+const std::string SUGGESTED_NAME = "KT5530参数.txt";
+
+// The simulated gateway with its block in a file, and the window's logic
+// with its port open on it and the block read.
+struct ReadWindow {
+    LogicHarness h;
+    std::string blockPath = h.dir.file("block.txt");
+    std::unique_ptr<SimProcess> sim;
+
+    explicit ReadWindow(const std::string& blockText = "", const char* iniText = nullptr)
+    {
+        if (!blockText.empty())
+            WriteWholeFile(blockPath, blockText);
+        sim = std::make_unique<SimProcess>(std::vector<std::string>{"--block-file", blockPath});
+        if (!sim->started())
+            return;
+        h.Start(iniText, {sim->path()});
+        h.dlg->OnBnClickedOpenPort();
+        h.dlg->OnBnClickedRead();
+        if (h.messages.texts() == std::vector<std::string>{READ_DONE})
+            h.messages.clear();
+    }
+    bool ready() const { return sim->started() && h.dlg && h.dlg->ParamsRead(); }
+    CKT5530Dlg& dlg() { return *h.dlg; }
+    DeviceParams GatewayBlock() const
+    {
+        DeviceParams block;
+        EXPECT_TRUE(ReadSimBlockFile(blockPath, block));
+        return block;
+    }
+    ProgramResult Ctl(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), {"--port", sim->path()});
+        return RunProgram(KT_CTL_PATH, args);
+    }
+    // Saves through the menu command, the file dialog answered with path.
+    void Save(const std::string& path)
+    {
+        h.ui.fileAnswers.push_back(path);
+        dlg().OnSysCommand(IDM_SAVE_PARAMS);
+    }
+    void Load(const std::string& path)
+    {
+        h.ui.fileAnswers.push_back(path);
+        dlg().OnSysCommand(IDM_LOAD_PARAMS);
+    }
+};
+
+// Everything the form shows: each list's items and selection, each edit's text.
+std::map<int, std::string> FormShown(const MemoryControls& ui)
+{
+    std::map<int, std::string> shown;
+    for (const ControlRow& row : DLG_CONTROLS) {
+        if (row.kind == ControlKind::List) {
+            std::string items;
+            for (const std::string& item : ui.at(row.id).items)
+                items += item + "|";
+            shown[row.id] = items + "@" + std::to_string(ui.at(row.id).selected);
+        } else if (row.kind == ControlKind::Edit) {
+            shown[row.id] = ui.at(row.id).text;
+        }
+    }
+    return shown;
+}
+
+DeviceParams Sealed(DeviceParams block)
+{
+    SealDeviceParams(block);
+    return block;
+}
+}  // namespace
+
+TEST(ParamsFile, SaveWritesWhatAWriteWouldSendAsTheBlockText)
+{
+    ReadWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    const DeviceParams read = w.dlg().LastBlock();
+    w.h.SetEdit(IDC_RS485_ADDR, "7");
+    ASSERT_TRUE(w.h.Select(IDC_PREAMBLES, "8"));
+    ASSERT_TRUE(w.h.Select(IDC_HART_ADDR1 + 2, "12"));
+    ASSERT_TRUE(w.h.Select(IDC_WORK_MODE, "透传模式"));
+
+    const std::string file = w.h.dir.file("saved.txt");
+    w.Save(file);
+    EXPECT_TRUE(w.h.messages.texts().empty()) << w.h.messages.texts()[0];
+    ASSERT_EQ(w.h.ui.fileQuestions.size(), 1u);
+    const auto& asked = w.h.ui.fileQuestions[0];
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.kind, FileKind::Params);
+    EXPECT_EQ(asked.folder, "") << "nothing remembered yet: the front end's default";
+    EXPECT_EQ(asked.suggestedName, SUGGESTED_NAME);
+
+    DeviceParams expected = read;
+    expected.rs485Addr = 7;
+    expected.hartPreambles = 8;
+    expected.hartAddr[2] = 12;
+    expected.workMode = 3;
+    EXPECT_EQ(ReadWholeFile(file), FormatDeviceParamsText(Sealed(expected)));
+    // Nothing went to the gateway, and the last block known there is the one read.
+    EXPECT_EQ(w.dlg().LastBlock(), read);
+    EXPECT_EQ(w.GatewayBlock(), read);
+}
+
+TEST(ParamsFile, SaveIsCheckedAsAWriteBeforeAFileIsAskedFor)
+{
+    struct Case {
+        const char* what;
+        std::string block;
+        std::function<void(LogicHarness&)> change;
+        std::string message;
+    } cases[] = {
+        {"form value out of range", "", [](LogicHarness& h) { h.SetEdit(IDC_RS232_ADDR, "0"); },
+         "请输入一个 1 至 247 之间的整数。"},
+        {"rate outside the gateway's", "rs485Baud=300\n", [](LogicHarness&) {}, "RS485端口波特率超出范围：600-115200！"},
+        {"RS232 TO RS485 above 38400", "rs232Baud=57600\n",
+         [](LogicHarness& h) { h.Select(IDC_WORK_MODE, "RS232 TO RS485"); },
+         "在RS232转RS485模式下，RS232端口最高波特率为38400。 \n（RS232端口的波特率作为自动控制RS485数据流的依据）。"},
+    };
+    for (const Case& c : cases) {
+        ReadWindow w(c.block);
+        ASSERT_TRUE(w.ready()) << c.what << w.sim->stderrText();
+        c.change(w.h);
+        const std::string file = w.h.dir.file("refused.txt");
+        w.Save(file);
+        EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(w.h.messages.messages()[0].type, MB_ICONEXCLAMATION) << c.what;
+        EXPECT_TRUE(w.h.ui.fileQuestions.empty()) << c.what;
+        EXPECT_FALSE(fs::exists(file)) << c.what;
+    }
+}
+
+TEST(ParamsFile, CancelledDialogsChangeNothing)
+{
+    ReadWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    const auto before = FormShown(w.h.ui);
+    w.dlg().OnSaveParamsToFile();
+    w.dlg().OnLoadParamsFromFile();
+    EXPECT_EQ(w.h.ui.fileQuestions.size(), 2u);
+    EXPECT_TRUE(w.h.messages.texts().empty());
+    EXPECT_EQ(FormShown(w.h.ui), before);
+    EXPECT_EQ(ParseIni(w.h.CloseAndReadIni()).count(SETTINGS_KEY_PARAMS_FOLDER), 0u)
+        << "no folder chosen, none remembered";
+}
+
+TEST(ParamsFile, LoadShowsTheFileAndOnlyAWriteSendsIt)
+{
+    // A gateway with all four work modes and no high-rate relay.
+    ReadWindow w("extendedModes=1\nhighBaudRelay=0\n");
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    const DeviceParams read = w.dlg().LastBlock();
+    const DeviceParams gatewayBefore = w.GatewayBlock();
+    // Changed in the form but not in the file: the file goes over the block
+    // read, as kt5530ctl write takes it, not over the form.
+    w.h.SetEdit(IDC_RS232_ADDR, "99");
+
+    const std::string file = w.h.dir.file("edited.txt");
+    WriteWholeFile(file,
+                   "# edited by hand\r\n"
+                   "rs485Baud=19200\r\n"
+                   "rs485Addr=12\r\n"
+                   "hartAddr8=15\r\n"
+                   "hartDataSel=65535\r\n"  // the reserved bits 8..15 go
+                   "workMode=2\r\n"
+                   "hartInterval=200\r\n"
+                   "extendedModes=0\r\n"  // the gateway's own: kept as read
+                   "highBaudRelay=1\r\n"
+                   "blockCrc=1\r\n");  // a write seals its own
+    w.Load(file);
+    EXPECT_TRUE(w.h.messages.texts().empty()) << w.h.messages.texts()[0];
+    ASSERT_EQ(w.h.ui.fileQuestions.size(), 1u);
+    EXPECT_FALSE(w.h.ui.fileQuestions[0].save);
+    EXPECT_EQ(w.h.ui.fileQuestions[0].kind, FileKind::Params);
+    EXPECT_EQ(w.h.ui.fileQuestions[0].suggestedName, "");
+
+    EXPECT_EQ(w.h.Shown(IDC_RS485_BAUD), "19200");
+    EXPECT_EQ(w.h.Shown(IDC_RS485_ADDR), "12");
+    EXPECT_EQ(w.h.Shown(IDC_RS232_ADDR), "1");
+    EXPECT_EQ(w.h.Shown(IDC_HART_ADDR1 + 7), "15");
+    EXPECT_EQ(w.h.Shown(IDC_HART_DATASEL1), "AO,PV,SV,TV,QV");
+    EXPECT_EQ(w.h.Shown(IDC_HART_INTERVAL), "200");
+    EXPECT_EQ(w.h.ui.GetCount(IDC_WORK_MODE), 4);
+    EXPECT_EQ(w.h.Shown(IDC_WORK_MODE), "RS232 TO HART MODEM");
+    EXPECT_EQ(w.dlg().LastBlock(), read) << "the block in the gateway has not changed";
+    EXPECT_EQ(w.GatewayBlock(), gatewayBefore);
+    EXPECT_STREQ(w.dlg().StoredSettings()[INI_RS485_ADDR], "1") << "settings follow a write only";
+
+    w.dlg().OnBnClickedWrite();
+    ASSERT_EQ(w.h.messages.texts().size(), 1u);
+    DeviceParams expected = read;
+    expected.rs485Baud = 19200;
+    expected.rs485Addr = 12;
+    expected.hartAddr[7] = 15;
+    expected.hartDataSel = 0x00FF;
+    expected.workMode = 2;
+    expected.hartInterval = 200;
+    EXPECT_EQ(w.GatewayBlock(), Sealed(expected));
+}
+
+TEST(ParamsFile, RefusedFileNamesItsLineAndLeavesTheFormAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::string content;  // none: no such file
+        std::string reason;   // what the message must hold after the path
+    } cases[] = {
+        {"unknown field", "rs485Addr=3\n\nrs485Adress=4\n", "line 3: unknown field"},
+        {"value beyond its field", "rs485Parity=256\n", "line 1: value out of range for rs485Parity (0..255)"},
+        {"not a number", "hartInterval=2OO\n", "line 1: \"2OO\" is not a decimal number"},
+        {"field given twice", "rs485Addr=3\nrs485Addr=4\n", "line 2: rs485Addr was already given in line 1"},
+        {"no field=value", "rs485Addr 3\n", "line 1: expected field=value"},
+        {"larger than 1 MiB", std::string(1024 * 1024 + 1, '#'), "larger than 1 MiB"},
+    };
+    ReadWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    const DeviceParams read = w.dlg().LastBlock();
+    w.h.SetEdit(IDC_RS485_ADDR, "5");
+    const auto before = FormShown(w.h.ui);
+    for (const Case& c : cases) {
+        const std::string file = w.h.dir.file("bad.txt");
+        WriteWholeFile(file, c.content);
+        w.h.messages.clear();
+        w.Load(file);
+        ASSERT_EQ(w.h.messages.texts().size(), 1u) << c.what;
+        const std::string message = w.h.messages.texts()[0];
+        EXPECT_EQ(message.rfind("参数文件有误，没有载入：\n" + file + "\n", 0) == 0 ||
+                      message.rfind("参数文件无法读取：\n" + file + "\n", 0) == 0,
+                  true)
+            << c.what << ": " << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
+        EXPECT_EQ(w.h.messages.messages()[0].type, MB_ICONEXCLAMATION);
+        EXPECT_EQ(FormShown(w.h.ui), before) << c.what;
+        EXPECT_EQ(w.dlg().LastBlock(), read) << c.what;
+    }
+
+    // A file that is not there, and a folder in its place.
+    for (const std::string& path : {w.h.dir.file("missing.txt"), w.h.dir.path()}) {
+        w.h.messages.clear();
+        w.Load(path);
+        ASSERT_EQ(w.h.messages.texts().size(), 1u) << path;
+        EXPECT_EQ(w.h.messages.texts()[0].rfind("参数文件无法读取：\n" + path + "\n", 0), 0u)
+            << w.h.messages.texts()[0];
+        EXPECT_EQ(FormShown(w.h.ui), before) << path;
+    }
+}
+
+TEST(ParamsFile, FileCommandsNeedARead)
+{
+    LogicHarness h;
+    h.Start(nullptr);
+    h.ui.fileAnswers = {h.dir.file("a.txt"), h.dir.file("b.txt")};
+    h.dlg->OnSaveParamsToFile();
+    h.dlg->OnLoadParamsFromFile();
+    EXPECT_EQ(h.messages.texts(), (std::vector<std::string>{"请先读取参数！", "请先读取参数！"}));
+    EXPECT_TRUE(h.ui.fileQuestions.empty());
+}
+
+TEST(ParamsFile, WindowFileIsAcceptedByCtlWriteAndCtlReadOutputLoads)
+{
+    ReadWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    const DeviceParams read = w.dlg().LastBlock();
+    w.h.SetEdit(IDC_HART_INTERVAL, "123");
+    ASSERT_TRUE(w.h.Select(IDC_RS232_PARITY, "Odd"));
+    const std::string saved = w.h.dir.file("from-window.txt");
+    w.Save(saved);
+    ASSERT_TRUE(w.h.messages.texts().empty()) << w.h.messages.texts()[0];
+    // The port is the window's alone while it is open.
+    w.dlg().OnBnClickedOpenPort();
+    ASSERT_FALSE(w.dlg().SerialPort().m_bOpen);
+
+    // The window's file, written by kt5530ctl: the gateway holds what the window would have written.
+    const ProgramResult written = w.Ctl({"write", saved});
+    EXPECT_EQ(written.exitStatus, 0) << written.err;
+    EXPECT_EQ(written.err, "") << "nothing of the file was refused or corrected";
+    DeviceParams expected = read;
+    expected.hartInterval = 123;
+    expected.rs232Parity = 1;
+    EXPECT_EQ(w.GatewayBlock(), Sealed(expected));
+
+    // What kt5530ctl read prints of another block loads into the window.
+    const std::string edit = w.h.dir.file("edit.txt");
+    WriteWholeFile(edit, "rs485Baud=4800\nrs485Addr=77\nhartAddr2=9\nfloatFormat=3\n");
+    ASSERT_EQ(w.Ctl({"write", edit}).exitStatus, 0);
+    const ProgramResult printed = w.Ctl({"read"});
+    ASSERT_EQ(printed.exitStatus, 0) << printed.err;
+    const std::string fromCtl = w.h.dir.file("from-ctl.txt");
+    WriteWholeFile(fromCtl, printed.out);
+
+    w.dlg().OnBnClickedOpenPort();
+    w.dlg().OnBnClickedRead();
+    w.h.messages.clear();
+    ASSERT_TRUE(w.h.Select(IDC_RS485_BAUD, "600"));
+    ASSERT_TRUE(w.h.Select(IDC_FLOAT_FORMAT, "大端模式ABCD"));
+    w.h.SetEdit(IDC_RS485_ADDR, "5");
+    w.Load(fromCtl);
+    EXPECT_TRUE(w.h.messages.texts().empty()) << w.h.messages.texts()[0];
+    EXPECT_EQ(w.h.Shown(IDC_RS485_BAUD), "4800");
+    EXPECT_EQ(w.h.Shown(IDC_RS485_ADDR), "77");
+    EXPECT_EQ(w.h.Shown(IDC_HART_ADDR1 + 1), "9");
+    EXPECT_EQ(w.h.Shown(IDC_FLOAT_FORMAT), "小端模式字节交换CDAB");
+    EXPECT_EQ(w.h.Shown(IDC_HART_INTERVAL), "123");
+    // Saved again, the window's file is what kt5530ctl read printed.
+    const std::string again = w.h.dir.file("again.txt");
+    w.Save(again);
+    EXPECT_EQ(ReadWholeFile(again), printed.out);
+}
+
+TEST(ParamsFile, DialogStartsInTheFolderChosenLastAlsoAfterARestart)
+{
+    // Longer than a settings buffer, with blanks, '%' and Chinese in it.
+    const std::string sub = "参数 文件/100% KT-5530 configurations of the plant's north site";
+    std::string folder;
+    {
+        ReadWindow w;
+        ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+        folder = w.h.dir.path() + "/" + sub;
+        fs::create_directories(fs::u8path(folder));
+        w.Save(folder + "/a.txt");
+        w.dlg().OnLoadParamsFromFile();  // cancelled
+        ASSERT_EQ(w.h.ui.fileQuestions.size(), 2u);
+        EXPECT_EQ(w.h.ui.fileQuestions[1].folder, folder);
+
+        const std::string ini = w.h.CloseAndReadIni();
+        // After the 34 rows, so that an older version keeps all of those.
+        const auto lines = ParseIni(ini);
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(SETTINGS_COUNT) + 1);
+        const std::string last = ini.substr(ini.rfind('\n', ini.size() - 2) + 1);
+        EXPECT_EQ(last.rfind(std::string(SETTINGS_KEY_PARAMS_FOLDER) + "=", 0), 0u) << ini;
+        EXPECT_EQ(last.find(' '), std::string::npos) << "one token of the settings file";
+
+        // The next run starts there.
+        ReadWindow again("", ini.c_str());
+        ASSERT_TRUE(again.ready()) << again.sim->stderrText();
+        again.dlg().OnLoadParamsFromFile();
+        ASSERT_EQ(again.h.ui.fileQuestions.size(), 1u);
+        EXPECT_EQ(again.h.ui.fileQuestions[0].folder, folder);
+    }
+}
