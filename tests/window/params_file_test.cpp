@@ -175,6 +175,8 @@ TEST(ParamsFile, LoadShowsTheFileAndOnlyAWriteSendsIt)
     // Changed in the form but not in the file: the file goes over the block
     // read, as kt5530ctl write takes it, not over the form.
     w.h.SetEdit(IDC_RS232_ADDR, "99");
+    // Outside the block: stays as chosen.
+    ASSERT_TRUE(w.h.Select(IDC_PC_PARITY, "Even"));
 
     const std::string file = w.h.dir.file("edited.txt");
     WriteWholeFile(file,
@@ -198,6 +200,7 @@ TEST(ParamsFile, LoadShowsTheFileAndOnlyAWriteSendsIt)
     EXPECT_EQ(w.h.Shown(IDC_RS485_BAUD), "19200");
     EXPECT_EQ(w.h.Shown(IDC_RS485_ADDR), "12");
     EXPECT_EQ(w.h.Shown(IDC_RS232_ADDR), "1");
+    EXPECT_EQ(w.h.Shown(IDC_PC_PARITY), "Even");
     EXPECT_EQ(w.h.Shown(IDC_HART_ADDR1 + 7), "15");
     EXPECT_EQ(w.h.Shown(IDC_HART_DATASEL1), "AO,PV,SV,TV,QV");
     EXPECT_EQ(w.h.Shown(IDC_HART_INTERVAL), "200");
@@ -264,6 +267,16 @@ TEST(ParamsFile, RefusedFileNamesItsLineAndLeavesTheFormAsItWas)
             << w.h.messages.texts()[0];
         EXPECT_EQ(FormShown(w.h.ui), before) << path;
     }
+}
+
+TEST(ParamsFile, LoadTakesTheFormFirstAsAReadDoes)
+{
+    ReadWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    w.h.SetEdit(IDC_DEVICE_ADDR, "248");
+    w.Load(w.h.dir.file("never-asked.txt"));
+    EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{"请输入一个 0 至 247 之间的整数。"});
+    EXPECT_TRUE(w.h.ui.fileQuestions.empty());
 }
 
 TEST(ParamsFile, FileCommandsNeedARead)
