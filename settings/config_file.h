@@ -1,10 +1,11 @@
 #pragma once
 // The key=value settings file: read into two parallel lists of at most 35
-// entries at start (the 34 settings of the table and the folder of the
-// configuration files after them, settings/params_folder.h), changed in memory, and written back whole when the
-// record is destroyed (through a temporary file renamed over the old one, so
-// an interrupted write-back never loses the file; such a write-back's
-// leftover temporary files are removed at the next Open).
+// entries at start (room for the 34 settings of the table and, after them,
+// the folder of the configuration files, settings/params_folder.h), changed
+// in memory, and written back whole when the record is destroyed (through a
+// temporary file renamed over the old one, so an interrupted write-back never
+// loses the file; such a write-back's leftover temporary files are removed at
+// the next Open).
 #include <cstdio>
 
 constexpr int CONFIG_MAX_ENTRIES = 35;
