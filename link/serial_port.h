@@ -40,6 +40,23 @@ constexpr DWORD SERIAL_WRITE_TIMEOUT_CONSTANT = 250;
 // m_fBitsPerChar take the attempt's values either way. Call only while m_bOpen is FALSE.
 BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits);
 
+// Why an open failed, for a caller that decides itself what to show.
+struct SerialOpenFailure {
+    bool lineRefused = false;  // the device opened but the driver refused the line settings
+    std::string text;          // the message OpenPort would show
+};
+
+// OpenPort without the message box: on FALSE, failure says why.
+BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits,
+                     SerialOpenFailure& failure);
+
+// Sets other line settings on an open port (rate, parity, stop bits, and the
+// write time-out that follows from them), discarding both queues; shows
+// nothing. FALSE when the driver refuses them or runs another rate: the port
+// stays open then, on settings no exchange should rely on.
+// m_dwBaudRate and m_fBitsPerChar take the new values either way.
+BOOL SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits);
+
 // Text of the box for a device that could not be opened (err: the system's
 // error number): path + "不存在或已被占用！"; on Linux, when access was refused
 // (EACCES, EPERM), followed by a line saying how to get it.

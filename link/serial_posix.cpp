@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "link/serial_io.h"
 #include "link/serial_line.h"
@@ -95,6 +96,16 @@ std::string SerialOpenFailureText(const std::string& path, int err)
 
 BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
 {
+    SerialOpenFailure failure;
+    if (OpenPortQuietly(port, std::move(name), baudRate, parity, stopBits, failure))
+        return TRUE;
+    AppMessageBox(failure.text, MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits,
+                     SerialOpenFailure& failure)
+{
     const std::string path = SerialDevicePath(name);
     port.m_hCom = OpenExclusive(path);
     const int openErr = errno;
@@ -102,7 +113,7 @@ BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, i
     port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
     port.m_dwBaudRate = baudRate;
     if (port.m_hCom == SERIAL_NO_HANDLE) {
-        AppMessageBox(SerialOpenFailureText(path, openErr), MB_ICONEXCLAMATION);
+        failure = {false, SerialOpenFailureText(path, openErr)};
         return FALSE;
     }
 
@@ -112,7 +123,7 @@ BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, i
     if (!SerialSetLine(port.m_hCom, baudRate, parityCode, stopBits == 1)) {
         ReleaseDescriptor(port.m_hCom);
         port.m_hCom = SERIAL_NO_HANDLE;
-        AppMessageBox("设置端口状态发生错误！", MB_ICONEXCLAMATION);
+        failure = {true, "设置端口状态发生错误！"};
         return FALSE;
     }
 
@@ -123,6 +134,18 @@ BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, i
 
     port.m_bOpen = TRUE;
     return TRUE;
+}
+
+BOOL SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits)
+{
+    port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
+    port.m_dwBaudRate = baudRate;
+    if (port.m_hCom == SERIAL_NO_HANDLE)
+        return FALSE;
+    // The write time-out follows from the two fields above; nothing else to set.
+    const BOOL ok = SerialSetLine(port.m_hCom, baudRate, SerialParityFromIndex(parity), stopBits == 1);
+    SerialPurge(port);
+    return ok;
 }
 
 void ClosePort(CSerialPort& port)

@@ -3,6 +3,8 @@
 // bounded by the driver's write time-out.
 #include <windows.h>
 
+#include <utility>
+
 #include "link/serial_io.h"
 #include "link/serial_line.h"
 #include "link/serial_port.h"
@@ -54,6 +56,19 @@ bool SetLine(HANDLE h, DWORD baudRate, SerialParityCode parity, bool twoStopBits
     return GetCommState(h, &back) && back.BaudRate == baudRate;
 }
 
+// Reads return at once with what has arrived; a write of n bytes may take
+// n character times (rounded up) plus 250 ms before the driver gives up.
+void SetTimeouts(HANDLE h, float bitsPerChar, DWORD baudRate)
+{
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = 0;
+    timeouts.WriteTotalTimeoutMultiplier = SerialWriteTimeoutMultiplier(bitsPerChar, baudRate);
+    timeouts.WriteTotalTimeoutConstant = SERIAL_WRITE_TIMEOUT_CONSTANT;
+    SetCommTimeouts(h, &timeouts);
+}
+
 }  // namespace
 
 std::string SerialDevicePath(const std::string& name)
@@ -65,6 +80,16 @@ std::string SerialDevicePath(const std::string& name)
 
 BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
 {
+    SerialOpenFailure failure;
+    if (OpenPortQuietly(port, std::move(name), baudRate, parity, stopBits, failure))
+        return TRUE;
+    AppMessageBox(failure.text, MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits,
+                     SerialOpenFailure& failure)
+{
     const std::string path = SerialDevicePath(name);
     // No sharing: a second opener, this program or another, is refused.
     HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -75,7 +100,7 @@ BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, i
     port.m_dwBaudRate = baudRate;
     if (h == INVALID_HANDLE_VALUE) {
         port.m_hCom = SERIAL_NO_HANDLE;
-        AppMessageBox(path + "不存在或已被占用！", MB_ICONEXCLAMATION);
+        failure = {false, path + "不存在或已被占用！"};
         return FALSE;
     }
 
@@ -84,25 +109,29 @@ BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, i
     SetupComm(h, SERIAL_QUEUE_SIZE, SERIAL_QUEUE_SIZE);
     PurgeComm(h, SERIAL_PURGE_ALL);
 
-    // Reads return at once with what has arrived; a write of n bytes may take
-    // n character times (rounded up) plus 250 ms before the driver gives up.
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = 0;
-    timeouts.ReadTotalTimeoutConstant = 0;
-    timeouts.WriteTotalTimeoutMultiplier = SerialWriteTimeoutMultiplier(port.m_fBitsPerChar, baudRate);
-    timeouts.WriteTotalTimeoutConstant = SERIAL_WRITE_TIMEOUT_CONSTANT;
-    SetCommTimeouts(h, &timeouts);
+    SetTimeouts(h, port.m_fBitsPerChar, baudRate);
 
     if (!SetLine(h, baudRate, parityCode, stopBits == 1)) {
         CloseHandle(h);
         port.m_hCom = SERIAL_NO_HANDLE;
-        AppMessageBox("设置端口状态发生错误！", MB_ICONEXCLAMATION);
+        failure = {true, "设置端口状态发生错误！"};
         return FALSE;
     }
 
     port.m_bOpen = TRUE;
     return TRUE;
+}
+
+BOOL SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits)
+{
+    port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
+    port.m_dwBaudRate = baudRate;
+    if (port.m_hCom == SERIAL_NO_HANDLE)
+        return FALSE;
+    SetTimeouts(Handle(port), port.m_fBitsPerChar, baudRate);
+    const bool ok = SetLine(Handle(port), baudRate, SerialParityFromIndex(parity), stopBits == 1);
+    PurgeComm(Handle(port), SERIAL_PURGE_ALL);
+    return ok ? TRUE : FALSE;
 }
 
 void ClosePort(CSerialPort& port)

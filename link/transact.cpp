@@ -33,6 +33,19 @@ std::int32_t TransactDeadlineMs(float bitsPerChar, DWORD baudRate, DWORD expecte
 DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength, std::uint8_t* response,
                std::size_t responseSize, DWORD expectedLength, DWORD* acceptedLength)
 {
+    const char* message = nullptr;
+    const DWORD result = TransactQuietly(port, request, requestLength, response, responseSize, expectedLength,
+                                         acceptedLength, &message);
+    // Shown after the port work of the exchange is over.
+    if (message)
+        AppMessageBox(message, MB_ICONEXCLAMATION);
+    return result;
+}
+
+DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLength, std::uint8_t* response,
+                      std::size_t responseSize, DWORD expectedLength, DWORD* acceptedLength,
+                      const char** message)
+{
     SleepMs(2);
     SerialPurge(port);
     SerialClearErrors(port);
@@ -75,8 +88,8 @@ DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength, st
     const ReplyVerdict v = JudgeReply(response, store.count);
     if (acceptedLength)
         *acceptedLength = v.accepted;
-    if (v.message)
-        AppMessageBox(v.message, MB_ICONEXCLAMATION);
+    if (message)
+        *message = v.message;
     return v.result;
 }
 

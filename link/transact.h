@@ -25,6 +25,14 @@ DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength,
                std::uint8_t* response, std::size_t responseSize, DWORD expectedLength,
                DWORD* acceptedLength = nullptr);
 
+// Transact without the message box: the same exchange and result, with what
+// Transact would show left in *message (nullptr when it would show nothing).
+// For callers that try many exchanges and judge them together (the gateway
+// scan); the trace observer sees every frame all the same.
+DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLength,
+                      std::uint8_t* response, std::size_t responseSize, DWORD expectedLength,
+                      DWORD* acceptedLength, const char** message);
+
 // Optional observer of every frame sent and of the bytes stored as a reply
 // (for kt5530ctl --trace). sent is true for the request, which is reported
 // sealed, before it is written; the reply is reported before it is judged,

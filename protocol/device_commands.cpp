@@ -6,18 +6,28 @@
 
 BOOL ReadDeviceParams(CSerialPort& port, DeviceParams& out)
 {
+    if (const char* failure = ReadDeviceParamsQuietly(port, out)) {
+        AppMessageBox(failure, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+const char* ReadDeviceParamsQuietly(CSerialPort& port, DeviceParams& out, std::uint8_t* replyAddress)
+{
     std::uint8_t request[READ_REQUEST_SIZE];
     BuildReadRequest(request, port.m_nAddress);
     std::uint8_t reply[REPLY_BUFFER_SIZE] = {};
     DWORD accepted = 0;
-    if (Transact(port, request, READ_REQUEST_SIZE, reply, sizeof reply, READ_REPLY_SIZE,
-                 &accepted) != XFER_OK)
-        return FALSE;
-    if (const char* refusal = TakeReadReply(reply, accepted, out)) {
-        AppMessageBox(refusal, MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    return TRUE;
+    const char* message = nullptr;
+    if (TransactQuietly(port, request, READ_REQUEST_SIZE, reply, sizeof reply, READ_REPLY_SIZE, &accepted,
+                        &message) != XFER_OK)
+        return message;
+    if (const char* refusal = TakeReadReply(reply, accepted, out))
+        return refusal;
+    if (replyAddress)
+        *replyAddress = reply[0];
+    return nullptr;
 }
 
 const char* TakeReadReply(const std::uint8_t* reply, DWORD accepted, DeviceParams& out)

@@ -11,6 +11,13 @@
 // on FALSE out is untouched.
 BOOL ReadDeviceParams(CSerialPort& port, DeviceParams& out);
 
+// ReadDeviceParams without the message box: nullptr when out holds the
+// received block, else the text ReadDeviceParams would show (out untouched).
+// replyAddress, when given, receives the address byte the gateway answered
+// with (its own address, also when it was asked at the broadcast address 0).
+const char* ReadDeviceParamsQuietly(CSerialPort& port, DeviceParams& out,
+                                    std::uint8_t* replyAddress = nullptr);
+
 // The read's own judgement of a reply that Transact let through (accepted:
 // the length of its valid frame): it must hold a whole block. Fills out and
 // returns nullptr when it does, else returns the message to show and leaves
