@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "link/crc16.h"
+#include "link/serial_port.h"
+#include "protocol/device_commands.h"
 #include "protocol/frames.h"
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
+#include "support/message_recorder.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
 
@@ -386,6 +389,58 @@ TEST(Sim, PublishesItsPortAsALinkAndRemovesItOnExit)
     EXPECT_FALSE(refused2.started());
     EXPECT_EQ(refused2.Stop(), 1);
     EXPECT_EQ(fs::read_symlink(other).string(), dir.file("block.txt"));
+}
+
+// The simulator reads the speed and stop bits the client set on its end of
+// the pseudo-terminal (termios2, so 56000 too) and answers only at its own.
+TEST(Sim, AnswersOnlyAtItsOwnSpeedAndStopBits_PtyCarriesNoParity)
+{
+    struct Case {
+        std::vector<std::string> sim;
+        DWORD baud;
+        int parity;    // list index
+        int stopBits;  // list index: 1 = two
+        const char* failure;  // nullptr: the block arrives
+    };
+    const char* CRC = "数据接收错误（CRC错误）！";
+    const Case cases[] = {
+        {{"--baud", "19200"}, 19200, 0, 0, nullptr},
+        {{"--baud", "56000", "--stop", "2"}, 56000, 0, 1, nullptr},
+        {{"--parity", "Even"}, 9600, 0, 0, nullptr},  // a pty cannot tell parity
+        {{"--baud", "19200"}, 9600, 0, 0, CRC},  // half as fast: about 20 bytes
+        {{"--baud", "56000"}, 57600, 0, 0, CRC},
+        {{"--stop", "2"}, 9600, 0, 0, CRC},
+        {{}, 9600, 0, 1, CRC},
+        {{"--baud", "600"}, 115200, 0, 0, CRC},  // a flood, cut short by the tool
+        {{"--baud", "115200"}, 600, 0, 0, "数据接收错误（小于4字节）！"},  // one merged byte
+    };
+    for (const Case& c : cases) {
+        SimProcess sim(c.sim);
+        ASSERT_TRUE(sim.started()) << sim.stderrText();
+        CSerialPort port;
+        MessageRecorder messages;
+        ASSERT_TRUE(OpenPort(port, sim.path(), c.baud, c.parity, c.stopBits));
+        DeviceParams block;
+        const char* failure = ReadDeviceParamsQuietly(port, block);
+        ClosePort(port);
+        EXPECT_STREQ(failure, c.failure) << c.baud << " " << c.stopBits;
+    }
+}
+
+TEST(Sim, WriteAtAnotherSpeedStoresNothing)
+{
+    TempDir dir;
+    SimProcess sim({"--block-file", dir.file("block.txt"), "--baud", "4800"});
+    ASSERT_TRUE(sim.started()) << sim.stderrText();
+    const std::string before = ReadWholeFile(dir.file("block.txt"));
+    CSerialPort port;
+    MessageRecorder messages;
+    ASSERT_TRUE(OpenPort(port, sim.path(), 9600, 0, 0));
+    DeviceParams changed = DecodeDeviceParams(EXAMPLE_BLOCK);
+    changed.hartInterval = 40;
+    EXPECT_FALSE(WriteDeviceParams(port, changed));
+    ClosePort(port);
+    EXPECT_EQ(ReadWholeFile(dir.file("block.txt")), before);
 }
 
 TEST(Sim, ServesARealPortGivenWithDevice)

@@ -1,6 +1,7 @@
 // kt5530-sim: a stand-in for the gateway on a pseudo-terminal or a serial port.
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/std_descriptors.h"
 #include "sim_faults.h"
 #include "sim_frames.h"
+#include "sim_garbage.h"
 #include "sim_gateway.h"
 #include "sim_line.h"
 #include "sim_options.h"
@@ -44,7 +46,9 @@ void SleepMsUnlessStopped(int ms)
 
 // Each byte goes out when its last bit would have left a real line, so the
 // reply takes its true time on the wire and arrives as a real one does.
-bool SendPaced(SimLine& line, const std::vector<std::uint8_t>& bytes, double charNs)
+// keepGoing, when given, is asked before each write; false ends the sending.
+bool SendPaced(SimLine& line, const std::vector<std::uint8_t>& bytes, double charNs,
+               const std::function<bool()>& keepGoing = {})
 {
     const auto start = Clock::now();
     auto due = [&](std::size_t k) {
@@ -57,6 +61,8 @@ bool SendPaced(SimLine& line, const std::vector<std::uint8_t>& bytes, double cha
         const auto now = Clock::now();
         while (ready < bytes.size() && due(ready + 1) <= now)
             ++ready;
+        if (keepGoing && !keepGoing())
+            return true;
         if (!WriteLine(line, bytes.data() + sent, ready - sent))
             return false;
         sent = ready;
@@ -129,6 +135,7 @@ int Run(const SimOptions& o)
     const double charNs = SimBitsPerChar(o) * 1e9 / o.baud;
     // A request whose bytes stop coming for this long is abandoned.
     const int idleGapMs = std::max(100, static_cast<int>(4 * charNs / 1e6) + 1);
+    std::uint32_t garbageSeed = 0;
     long cleanLeft = o.faultSkip;
     long faultsLeft = o.faultCount;
     RequestAssembler assembler;
@@ -156,6 +163,35 @@ int Run(const SimOptions& o)
         while (assembler.Next(frame)) {
             if (o.verbose)
                 Log("rx", &frame);
+            // On our pseudo-terminal the bytes arrive intact whatever the
+            // client's speed; a real line would have garbled both ways. The
+            // request goes unheeded and the reply arrives as damaged bytes.
+            unsigned clientBaud = 0;
+            int clientStop = 0;
+            if (ReadClientLine(line, clientBaud, clientStop) &&
+                (clientBaud != o.baud || clientStop != o.stopBits)) {
+                SimGateway unheeded = gateway;
+                const SimAnswer answer = HandleRequest(unheeded, frame);
+                if (answer.reply.empty())
+                    continue;
+                const std::vector<std::uint8_t> garbage =
+                    WrongSpeedBytes(answer.reply.size(), clientBaud, o.baud, ++garbageSeed);
+                if (o.verbose)
+                    Log("client line at " + std::to_string(clientBaud) + " baud, " + std::to_string(clientStop) +
+                        " stop bit(s), not " + std::to_string(o.baud) + "/" + std::to_string(o.stopBits) + ": " +
+                        std::to_string(garbage.size()) + " damaged bytes instead of the reply");
+                // As long as the reply would take on the wire, until the
+                // client sets its line anew (it then no longer listens at that speed).
+                const double garbageNs = charNs * static_cast<double>(answer.reply.size()) /
+                                         static_cast<double>(garbage.size());
+                SendPaced(line, garbage, garbageNs, [&] {
+                    unsigned b = 0;
+                    int st = 0;
+                    return !StopRequested() && ReadClientLine(line, b, st) && b == clientBaud &&
+                           st == clientStop;
+                });
+                continue;
+            }
             SimAnswer answer = HandleRequest(gateway, frame);
             if (o.verbose)
                 Log(answer.note);

@@ -37,6 +37,11 @@ int ReadLine(SimLine& line, std::uint8_t* buf, std::size_t max, int timeoutMs);
 // time-out); false when the line would not take them in time.
 bool WriteLine(SimLine& line, const std::uint8_t* data, std::size_t n);
 
+// The speed and stop bits (1 or 2) the client has set its end of the line to.
+// Known only on our own pseudo-terminal (Linux), where nothing else makes a
+// wrong speed show; false elsewhere: on a real port the line itself garbles.
+bool ReadClientLine(const SimLine& line, unsigned& baud, int& stopBits);
+
 // Publishes target under the name link as a symbolic link (Linux only). An
 // existing symbolic link there is replaced; anything else is refused.
 bool PublishLink(const std::string& link, const std::string& target, std::string& error);

@@ -30,6 +30,8 @@ bool OpenPtyLine(SimLine&, std::string& error)
     return false;
 }
 
+bool ReadClientLine(const SimLine&, unsigned&, int&) { return false; }
+
 void CloseLine(SimLine& line)
 {
     if (line.port.m_bOpen)
