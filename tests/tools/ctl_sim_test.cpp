@@ -402,6 +402,8 @@ TEST(Ctl, UsageErrors)
         {"--port", "ttyS0", "--addr", "-1", "read"},
         {"--port"},
         {"--verbose", "ports"},
+        {"scan"},
+        {"--port", "ttyS0", "--all", "read"},
     };
     for (const auto& args : cases) {
         ProgramResult r = RunProgram(KT_CTL_PATH, args);

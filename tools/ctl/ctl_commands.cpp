@@ -7,8 +7,10 @@
 #include "link/port_list.h"
 #include "link/serial_port.h"
 #include "platform/app_message_box.h"
+#include "platform/console_text.h"
 #include "protocol/device_commands.h"
 #include "protocol/gateway_facts.h"
+#include "protocol/gateway_scan.h"
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
 #include "protocol/write_block.h"
@@ -61,7 +63,78 @@ bool ReadInput(const std::string& file, std::string& text, int& status)
     }
     return true;
 }
+
+// Progress of a scan on standard error: a bar redrawn in place for a person
+// at a terminal, one line a try for a file or a pipe.
+class ScanProgressPrinter {
+public:
+    explicit ScanProgressPrinter(std::string port) : m_port(std::move(port)), m_bar(IsConsole(stderr)) {}
+    ~ScanProgressPrinter() { Finish(); }
+    ScanProgressPrinter(const ScanProgressPrinter&) = delete;
+    ScanProgressPrinter& operator=(const ScanProgressPrinter&) = delete;
+
+    void Show(int index, int count, const ScanLine& line)
+    {
+        const std::string what = std::to_string(index + 1) + "/" + std::to_string(count) + " " + ScanLineText(line);
+        if (!m_bar) {
+            std::fprintf(stderr, "kt5530ctl: scan %s: try %s\n", m_port.c_str(), what.c_str());
+            return;
+        }
+        constexpr int WIDTH = 30;
+        const int filled = count > 0 ? index * WIDTH / count : 0;
+        // Blanks after the text wipe a longer one drawn before.
+        WriteConsoleText(stderr, "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+                                     std::string(static_cast<std::size_t>(WIDTH - filled), '.') + "] " + what +
+                                     "          ");
+        std::fflush(stderr);
+        m_drawn = true;
+    }
+    // Leaves the line of the bar, so that what follows starts on its own.
+    void Finish()
+    {
+        if (m_drawn)
+            WriteConsoleText(stderr, "\n");
+        m_drawn = false;
+    }
+
+private:
+    std::string m_port;
+    bool m_bar;
+    bool m_drawn = false;
+};
+
+std::string FoundLine(const std::string& port, const ScanFound& f)
+{
+    return "port=" + port + " baud=" + std::to_string(f.line.baud) + " parity=" + PARITY_NAMES[f.line.parity] +
+           " stop=" + (f.line.stopBits == 1 ? "2" : "1") + " addr=" + std::to_string(f.address) + "\n";
+}
 }  // namespace
+
+int RunScan(const CtlOptions& o)
+{
+    const ScanLine given{o.baud, o.parity, o.stopBits};
+    const std::vector<ScanLine> tries = GatewayScanOrder(&given);
+    ScanResult result;
+    {
+        ScanProgressPrinter printer(o.port);
+        result = ScanForGateway(o.port, o.addressGiven ? o.address : 0, tries, o.all,
+                                [&](int index, int count, const ScanLine& line) {
+                                    printer.Show(index, count, line);
+                                    return true;
+                                });
+    }
+    if (result.outcome == ScanOutcome::PortFailed)
+        return CTL_EXIT_FAILED;  // the port's own message has been shown
+    if (result.found.empty()) {
+        std::fprintf(stderr, "kt5530ctl: scan %s: no gateway answered at any of the %zu settings\n",
+                     o.port.c_str(), tries.size());
+        return CTL_EXIT_FAILED;
+    }
+    for (const ScanFound& f : result.found)
+        std::fputs(FoundLine(o.port, f).c_str(), stdout);
+    std::fputs(FormatDeviceParamsText(result.found.front().block).c_str(), stdout);
+    return CTL_EXIT_OK;
+}
 
 int RunPorts()
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The three commands of kt5530ctl. Each returns the exit status.
+// The commands of kt5530ctl. Each returns the exit status.
 #include "ctl_options.h"
 
 constexpr int CTL_EXIT_OK = 0;
@@ -9,3 +9,4 @@ constexpr int CTL_EXIT_USAGE = 2;
 int RunPorts();
 int RunRead(const CtlOptions& options);
 int RunWrite(const CtlOptions& options);
+int RunScan(const CtlOptions& options);

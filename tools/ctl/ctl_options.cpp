@@ -82,7 +82,10 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
                 return false;
             }
             o.address = static_cast<int>(v);
+            o.addressGiven = true;
             ++i;
+        } else if (!std::strcmp(arg, "--all")) {
+            o.all = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             error = std::string("unknown option: ") + arg;
             return false;
@@ -93,12 +96,12 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
     if (o.help || o.version)
         return true;
     if (positional.empty()) {
-        error = "no command given (ports, read or write FILE)";
+        error = "no command given (ports, read, write FILE or scan)";
         return false;
     }
     o.command = positional[0];
     std::size_t wanted = o.command == "write" ? 2 : 1;
-    if (o.command != "ports" && o.command != "read" && o.command != "write") {
+    if (o.command != "ports" && o.command != "read" && o.command != "write" && o.command != "scan") {
         error = "unknown command: " + o.command;
         return false;
     }
@@ -112,6 +115,10 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
     }
     if (wanted == 2)
         o.file = positional[1];
+    if (o.all && o.command != "scan") {
+        error = "--all belongs to scan";
+        return false;
+    }
     if (o.command != "ports" && o.port.empty()) {
         error = o.command + " needs --port (see 'kt5530ctl ports')";
         return false;
@@ -135,6 +142,8 @@ void PrintCtlHelp()
         "  read         read the gateway's block and print it as field=value lines\n"
         "  write FILE   read the block, apply the field=value lines of FILE ('-' for\n"
         "               standard input), check the result and write it\n"
+        "  scan         find the gateway's line settings: try PC port settings until\n"
+        "               a gateway answers a read request (see below)\n"
         "\n"
         "Options:\n"
         "  --port NAME|PATH  the PC serial port: a name as 'ports' lists it (ttyUSB0;\n"
@@ -144,8 +153,9 @@ void PrintCtlHelp()
         "                    56000 57600 115200 (default 9600)\n"
         "  --parity P        None, Odd or Even (default None)\n"
         "  --stop N          stop bits, 1 or 2 (default 1)\n"
-        "  --addr N          gateway address, 0..247 (default 1); 0 is the broadcast\n"
-        "                    address, for a port with only one gateway on it\n"
+        "  --addr N          gateway address, 0..247 (default 1; scan: 0); 0 is the\n"
+        "                    broadcast address, for a port with only one gateway on it\n"
+        "  --all             scan: try every setting and list each that answered\n"
         "  --trace           print every frame sent and received in hex, with a time\n"
         "                    stamp, on standard error\n"
         "  --version         the program's version\n"
@@ -172,10 +182,24 @@ void PrintCtlHelp()
         "or when rs232Baud is above 38400 in workMode 1 and highBaudRelay is 0. The\n"
         "gateway checks the other fields itself and refuses a bad block.\n"
         "\n"
+        "scan tries the settings given with --baud/--parity/--stop first, then 9600\n"
+        "None 1, then every rate at None and 1 stop bit, the usual ones first (9600\n"
+        "19200 38400 115200 57600 4800 2400 1200 600 14400 56000), then every rate at\n"
+        "Odd and at Even, then all of these with 2 stop bits: 66 tries, each one read\n"
+        "request with the read's usual deadline (a whole scan takes about a minute).\n"
+        "Only a valid read reply counts; nothing is written to the gateway. Progress\n"
+        "goes to standard error (a bar when it is a terminal). When a gateway answers,\n"
+        "standard output gets one line per setting that answered (with --all every\n"
+        "one, else the first):\n"
+        "    port=NAME baud=N parity=None|Odd|Even stop=1|2 addr=N\n"
+        "addr being the address the gateway answered with, then the block it sent as\n"
+        "field=value lines.\n"
+        "\n"
         "Messages go to standard error; read prints the block and write the success\n"
         "message on standard output.\n"
         "Exit status: 0 success; 1 the exchange failed, the gateway refused, a check\n"
-        "or the file's content was refused, or standard output could not be written;\n"
+        "or the file's content was refused, scan found no gateway, or standard output\n"
+        "could not be written;\n"
         "2 usage error (bad option, missing --port, a FILE that cannot be read: the\n"
         "port is not opened then).\n",
         fields.c_str());

@@ -10,10 +10,12 @@ struct CtlOptions {
     int parity = 0;    // index of None, Odd, Even
     int stopBits = 0;  // index of 1bit, 2bits
     int address = 1;
+    bool addressGiven = false;  // scan asks address 0 unless --addr is given
+    bool all = false;           // scan: every setting, not just the first that answers
     bool trace = false;
     bool help = false;
     bool version = false;
-    std::string command;  // ports, read or write
+    std::string command;  // ports, read, write or scan
     std::string file;     // write: FILE or "-"
 };
 

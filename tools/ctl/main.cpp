@@ -1,4 +1,5 @@
-// kt5530ctl: read and write a gateway's parameter block from a terminal.
+// kt5530ctl: read and write a gateway's parameter block from a terminal, and
+// find a gateway whose line settings are unknown.
 #include <cstdio>
 #include <string>
 
@@ -31,6 +32,8 @@ int Run(int argc, char** argv)
         return RunPorts();
     if (options.command == "read")
         return RunRead(options);
+    if (options.command == "scan")
+        return RunScan(options);
     return RunWrite(options);
 }
 }  // namespace
