@@ -1,11 +1,13 @@
 #include "qt/kt5530_wnd.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressDialog>
 
 #include "qt/about_dlg.h"
 #include "qt/app_icon.h"
@@ -332,6 +334,41 @@ bool CKT5530Wnd::AskFileName(bool save, FileKind kind, const std::string& folder
                              std::string& path)
 {
     return AskFileNameQt(this, save, kind, folder, suggestedName, path);
+}
+
+// --- Finding a gateway ---
+
+void CKT5530Wnd::BeginScanProgress(const std::string& caption, int steps)
+{
+    EndScanProgress();
+    m_pScanProgress = new QProgressDialog(this);
+    m_pScanProgress->setWindowTitle(Q(caption));
+    m_pScanProgress->setCancelButtonText(QStringLiteral("取消"));
+    m_pScanProgress->setRange(0, steps);
+    // Up at once and until the search ends, whatever the bar shows.
+    m_pScanProgress->setMinimumDuration(0);
+    m_pScanProgress->setAutoClose(false);
+    m_pScanProgress->setAutoReset(false);
+    m_pScanProgress->setWindowModality(Qt::WindowModal);
+    m_pScanProgress->setValue(0);
+    m_pScanProgress->show();
+}
+
+bool CKT5530Wnd::StepScanProgress(int step, const std::string& text)
+{
+    if (!m_pScanProgress)
+        return false;
+    m_pScanProgress->setLabelText(Q(text));
+    m_pScanProgress->setValue(step);
+    // The exchanges block this thread; between them Cancel, Esc and paints get through.
+    QCoreApplication::processEvents();
+    return m_pScanProgress->wasCanceled();
+}
+
+void CKT5530Wnd::EndScanProgress()
+{
+    delete m_pScanProgress;
+    m_pScanProgress = nullptr;
 }
 
 void CKT5530Wnd::setVisible(bool visible)

@@ -15,6 +15,7 @@
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QProgressDialog;
 
 class CKT5530Wnd : public QDialog, public CDlgControls {
     Q_OBJECT
@@ -60,6 +61,13 @@ public:
     bool AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName,
                      std::string& path) override;
 
+    // --- Finding a gateway ---
+    void BeginScanProgress(const std::string& caption, int steps) override;
+    bool StepScanProgress(int step, const std::string& text) override;
+    void EndScanProgress() override;
+    // The progress dialog while a search runs, else nullptr.
+    QProgressDialog* ScanProgressDialog() const { return m_pScanProgress; }
+
 public slots:
     // Esc, the close box and the close command come here: the logic decides.
     void reject() override;
@@ -77,6 +85,8 @@ private:
     QIcon m_hIcon;
     QMenu* m_pSysMenu = nullptr;
     bool m_bInitDone = false;
+    // Finding a gateway: the progress dialog while a search runs.
+    QProgressDialog* m_pScanProgress = nullptr;
     // Last member: destroyed first, so the settings are written back while
     // the controls still exist.
     std::unique_ptr<CKT5530Dlg> m_logic;

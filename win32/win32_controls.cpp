@@ -203,3 +203,14 @@ bool CWin32Controls::AskFileName(bool save, FileKind kind, const std::string& fo
 {
     return AskFileNameWin32(m_hDlg, save, kind, folder, suggestedName, path);
 }
+
+// --- Finding a gateway ---
+
+void CWin32Controls::BeginScanProgress(const std::string& caption, int steps)
+{
+    m_scanProgress.Begin(m_hDlg, caption, steps);
+}
+
+bool CWin32Controls::StepScanProgress(int step, const std::string& text) { return m_scanProgress.Step(step, text); }
+
+void CWin32Controls::EndScanProgress() { m_scanProgress.End(); }

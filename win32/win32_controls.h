@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "win32/scan_progress.h"
 #include "window/dlg_controls.h"
 #include "window/dlg_layout.h"
 
@@ -49,6 +50,13 @@ public:
     bool AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName,
                      std::string& path) override;
 
+    // --- Finding a gateway ---
+    void BeginScanProgress(const std::string& caption, int steps) override;
+    bool StepScanProgress(int step, const std::string& text) override;
+    void EndScanProgress() override;
+    // The progress dialog while a search runs, else nullptr.
+    HWND ScanProgressWindow() const { return m_scanProgress.Window(); }
+
 private:
     bool IsKind(int id, ControlKind kind) const;
     bool IsList(int id) const { return IsKind(id, ControlKind::List); }
@@ -58,4 +66,6 @@ private:
     HWND m_hDlg = nullptr;
     std::map<int, DlgColor> m_faceColors;
     std::map<int, DlgColor> m_textColors;
+    // Finding a gateway.
+    CScanProgress m_scanProgress;
 };

@@ -85,6 +85,20 @@ public:
 
     // Asks the user for a file to save to (save) or to open, starting in folder (may be empty, then the front end's default) with suggestedName filled in; false when the user cancels. kind picks the file-type filter: Params "参数文件 (*.txt)", TrafficLog "通讯记录 (*.txt *.log)", each with "所有文件 (*)".
     virtual bool AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName, std::string& path) = 0;
+
+    // --- Finding a gateway ---
+
+    // Shows a small modal progress dialog over the window: caption, a line of
+    // text, a bar of `steps` steps and a Cancel button ("取消"). The window
+    // takes no input while it is up.
+    virtual void BeginScanProgress(const std::string& caption, int steps) = 0;
+    // Shows the step about to run (0-based) and its text, lets the front end
+    // handle the events that came meanwhile (a click on Cancel, a repaint),
+    // and returns true once Cancel has been pressed (Esc and the dialog's
+    // close box count as Cancel).
+    virtual bool StepScanProgress(int step, const std::string& text) = 0;
+    // Closes the progress dialog; the window takes input again.
+    virtual void EndScanProgress() = 0;
 };
 
 // What a front end calls, on CKT5530Dlg (window/kt5530_dlg.h):

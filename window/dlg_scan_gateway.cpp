@@ -1,3 +1,78 @@
+#include "platform/app_message_box.h"
+#include "window/control_ids.h"
+#include "window/decimal_text.h"
 #include "window/kt5530_dlg.h"
 
-void CKT5530Dlg::OnScanGateway() {}
+namespace {
+// The window asks the broadcast address: whatever its own address, a single
+// gateway on the line answers it, and says its address in the reply.
+constexpr int SCAN_ADDRESS = 0;
+
+std::string FoundText(const std::string& port, const ScanFound& found)
+{
+    return "找到网关！\n端口：" + port + "\nPC串口参数：" + ScanLineText(found.line) +
+           "\n网关地址：" + std::to_string(found.address) + "\n端口设置已改为找到的参数，打开端口后即可读取参数。";
+}
+}  // namespace
+
+bool CKT5530Dlg::ScanSettingsShown(ScanLine& line) const
+{
+    // What the lists show now (the stored settings, or the user's choice) goes first.
+    const int parity = m_ui.GetCurSel(IDC_PC_PARITY);
+    const int stopBits = m_ui.GetCurSel(IDC_PC_STOPBITS);
+    const std::int32_t baud = LeadingIntOrZero(m_ui.GetText(IDC_PC_BAUD));
+    if (parity < 0 || stopBits < 0 || baud <= 0)
+        return false;
+    line = {static_cast<DWORD>(baud), parity, stopBits};
+    return true;
+}
+
+void CKT5530Dlg::ShowScanSettings(const ScanLine& line)
+{
+    m_ui.SetCurSel(IDC_PC_BAUD, m_ui.FindStringExact(IDC_PC_BAUD, std::to_string(line.baud)));
+    m_ui.SetCurSel(IDC_PC_PARITY, line.parity);
+    m_ui.SetCurSel(IDC_PC_STOPBITS, line.stopBits);
+}
+
+void CKT5530Dlg::OnScanGateway()
+{
+    // The menu offers it only then: an open port's line is in use.
+    if (m_serial.m_bOpen)
+        return;
+    const int selected = m_ui.GetCurSel(IDC_PORT);
+    if (selected < 0) {
+        AppMessageBox("请选择端口！");
+        return;
+    }
+    const std::string port = m_ui.GetLBText(IDC_PORT, selected);
+    if (Utf16Length(port) < 4) {
+        AppMessageBox("请选择正确的端口！");
+        return;
+    }
+
+    ScanLine shown;
+    const std::vector<ScanLine> tries = GatewayScanOrder(ScanSettingsShown(shown) ? &shown : nullptr);
+    m_ui.BeginScanProgress("搜索网关", static_cast<int>(tries.size()));
+    // Cancel is seen between tries: the running exchange ends first.
+    const ScanResult result =
+        ScanForGateway(port, SCAN_ADDRESS, tries, false, [&](int index, int count, const ScanLine& line) {
+            const std::string text = port + "：正在尝试 " + ScanLineText(line) + "（第 " +
+                                     std::to_string(index + 1) + " 次，共 " + std::to_string(count) + " 次）";
+            return !m_ui.StepScanProgress(index, text);
+        });
+    m_ui.EndScanProgress();
+
+    switch (result.outcome) {
+    case ScanOutcome::Found:
+        // Only the lists change: the port stays closed until the user opens it.
+        ShowScanSettings(result.found.front().line);
+        AppMessageBox(FoundText(port, result.found.front()), MB_ICONINFORMATION);
+        break;
+    case ScanOutcome::NotFound:
+        AppMessageBox("在" + port + "上没有找到网关！\n请检查接线、网关电源和所选端口。");
+        break;
+    case ScanOutcome::Cancelled:
+    case ScanOutcome::PortFailed:
+        break;  // the user knows; the port's own message has been shown
+    }
+}

@@ -10,6 +10,7 @@
 #include "link/serial_port.h"
 #include "platform/win_types.h"
 #include "protocol/device_params.h"
+#include "protocol/gateway_scan.h"
 #include "settings/config_file.h"
 #include "settings/settings_table.h"
 #include "window/dlg_controls.h"
@@ -89,6 +90,10 @@ private:
     void RememberParamsFileFolder(const std::string& path);
     // The folder chosen last this run, kept also when the settings file cannot hold it.
     std::string m_strParamsFolder;
+
+    // --- Finding a gateway (dlg_scan_gateway.cpp) ---
+    bool ScanSettingsShown(ScanLine& line) const;
+    void ShowScanSettings(const ScanLine& line);
 
     CDlgControls& m_ui;
     std::string m_strSettingsPath;

@@ -112,3 +112,24 @@ bool MemoryControls::AskFileName(bool save, FileKind kind, const std::string& fo
     fileAnswers.pop_front();
     return !path.empty();
 }
+
+// --- Finding a gateway ---
+
+void MemoryControls::BeginScanProgress(const std::string& caption, int steps)
+{
+    scanProgress.open = true;
+    scanProgress.caption = caption;
+    scanProgress.steps = steps;
+}
+
+bool MemoryControls::StepScanProgress(int step, const std::string& text)
+{
+    scanProgress.texts.push_back(text);
+    return scanProgress.cancelAtStep >= 0 && step >= scanProgress.cancelAtStep;
+}
+
+void MemoryControls::EndScanProgress()
+{
+    scanProgress.open = false;
+    ++scanProgress.closed;
+}

@@ -74,6 +74,22 @@ public:
     bool AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName,
                      std::string& path) override;
 
+    // --- Finding a gateway ---
+    // The progress dialog as records: its caption and steps while it is up,
+    // the text of every step shown, and the step at which Cancel is pressed
+    // (-1: never).
+    struct ScanProgress {
+        bool open = false;
+        std::string caption;
+        int steps = 0;
+        std::vector<std::string> texts;
+        int cancelAtStep = -1;
+        int closed = 0;  // times the dialog was closed
+    } scanProgress;
+    void BeginScanProgress(const std::string& caption, int steps) override;
+    bool StepScanProgress(int step, const std::string& text) override;
+    void EndScanProgress() override;
+
 private:
     std::map<int, MemoryControl> m_controls;
 };

@@ -1,0 +1,113 @@
+// "搜索网关...": the window's logic against kt5530-sim on a pseudo-terminal,
+// with the progress dialog of the in-memory front end.
+#include <gtest/gtest.h>
+
+#include "support/sim_process.h"
+#include "window/control_ids.h"
+#include "window/menu_commands.h"
+#include "logic_harness.h"
+
+namespace {
+// A gateway at 19200 baud, and the window starting with 4800 stored.
+struct ScanWindow {
+    LogicHarness h;
+    std::unique_ptr<SimProcess> sim;
+
+    ScanWindow()
+    {
+        sim = std::make_unique<SimProcess>(std::vector<std::string>{"--verbose", "--baud", "19200", "--addr", "3"});
+        if (sim->started())
+            h.Start("PCBaud=4800\n", {sim->path()});
+    }
+    bool ready() const { return sim->started() && h.dlg; }
+    CKT5530Dlg& dlg() { return *h.dlg; }
+};
+}  // namespace
+
+TEST(ScanGateway, FoundSettingsAreShownInThePcPortListsAndThePortStaysClosed)
+{
+    ScanWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    ASSERT_EQ(w.h.Shown(IDC_PC_BAUD), "4800");
+    EXPECT_TRUE(w.dlg().IsMenuCommandEnabled(IDM_SCAN_GATEWAY));
+    EXPECT_TRUE(w.dlg().OnSysCommand(IDM_SCAN_GATEWAY));
+
+    const MemoryControls::ScanProgress& p = w.h.ui.scanProgress;
+    EXPECT_EQ(p.caption, "搜索网关");
+    EXPECT_EQ(p.steps, 66);
+    const std::string port = w.sim->path();
+    // The stored settings first, then the usual order.
+    EXPECT_EQ(p.texts, (std::vector<std::string>{port + "：正在尝试 4800, None, 1bit（第 1 次，共 66 次）",
+                                                 port + "：正在尝试 9600, None, 1bit（第 2 次，共 66 次）",
+                                                 port + "：正在尝试 19200, None, 1bit（第 3 次，共 66 次）"}));
+    EXPECT_FALSE(p.open);
+    EXPECT_EQ(p.closed, 1);
+
+    EXPECT_EQ(w.h.Shown(IDC_PC_BAUD), "19200");
+    EXPECT_EQ(w.h.Shown(IDC_PC_PARITY), "None");
+    EXPECT_EQ(w.h.Shown(IDC_PC_STOPBITS), "1bit");
+    ASSERT_EQ(w.h.messages.messages().size(), 1u);
+    EXPECT_EQ(w.h.messages.messages()[0].type, MB_ICONINFORMATION);
+    EXPECT_EQ(w.h.messages.texts()[0], "找到网关！\n端口：" + port +
+                                           "\nPC串口参数：19200, None, 1bit\n网关地址：3\n"
+                                           "端口设置已改为找到的参数，打开端口后即可读取参数。");
+    EXPECT_FALSE(w.dlg().SerialPort().m_bOpen);
+    EXPECT_EQ(w.h.Shown(IDC_OPEN_PORT), "打开端口");
+    // Read requests only, at the broadcast address.
+    EXPECT_EQ(w.sim->stderrText().find(" FE 00 24"), std::string::npos);
+
+    // The user opens the port with what was found, and the gateway answers
+    // at the address the box named.
+    w.h.messages.clear();
+    w.h.SetEdit(IDC_DEVICE_ADDR, "3");
+    w.dlg().OnBnClickedOpenPort();
+    ASSERT_TRUE(w.dlg().SerialPort().m_bOpen);
+    EXPECT_EQ(w.dlg().SerialPort().m_dwBaudRate, 19200u);
+    w.dlg().OnBnClickedRead();
+    EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{"参数读取完成！"});
+    EXPECT_FALSE(w.dlg().IsMenuCommandEnabled(IDM_SCAN_GATEWAY));
+}
+
+TEST(ScanGateway, CancelEndsTheSearchAfterTheRunningTryAndChangesNothing)
+{
+    ScanWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    w.h.ui.scanProgress.cancelAtStep = 1;
+    w.dlg().OnScanGateway();
+    const MemoryControls::ScanProgress& p = w.h.ui.scanProgress;
+    EXPECT_EQ(p.texts.size(), 2u) << "asked once more after the first try, then stopped";
+    EXPECT_FALSE(p.open);
+    EXPECT_TRUE(w.h.messages.texts().empty());
+    EXPECT_EQ(w.h.Shown(IDC_PC_BAUD), "4800");
+    EXPECT_FALSE(w.dlg().SerialPort().m_bOpen);
+    // The port is free again.
+    w.dlg().OnBnClickedOpenPort();
+    EXPECT_TRUE(w.dlg().SerialPort().m_bOpen);
+}
+
+TEST(ScanGateway, NeedsAPortAndAClosedOne)
+{
+    {
+        LogicHarness h;
+        h.Start(nullptr, {});
+        h.dlg->OnScanGateway();
+        EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"请选择端口！"});
+        EXPECT_EQ(h.ui.scanProgress.closed, 0) << "no progress dialog";
+    }
+    {
+        LogicHarness h;
+        h.Start(nullptr, {"S0"});
+        h.dlg->OnScanGateway();
+        EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"请选择正确的端口！"});
+        EXPECT_EQ(h.ui.scanProgress.closed, 0);
+    }
+    ScanWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    w.h.Select(IDC_PC_BAUD, "19200");
+    w.dlg().OnBnClickedOpenPort();
+    ASSERT_TRUE(w.dlg().SerialPort().m_bOpen);
+    w.h.messages.clear();
+    w.dlg().OnScanGateway();
+    EXPECT_EQ(w.h.ui.scanProgress.closed, 0);
+    EXPECT_TRUE(w.h.messages.texts().empty());
+}
