@@ -39,6 +39,7 @@ foreach(case
     read_prints_the_linux_block_text full_device_path_is_taken_as_it_is
     write_sends_the_linux_tools_frame_byte_for_byte silent_gateway_message_is_utf8_when_redirected
     broken_trailer_is_a_crc_error rate_wine_runs_at_38400_is_refused missing_port_names_its_device_path
+    scan_finds_the_simulator_after_the_given_settings scan_skips_a_rate_wine_runs_at_38400_without_a_message
     ports_lists_the_registered_ports_in_order windows_simulator_serves_windows_tool_over_a_port_pair
     simulator_pty_and_link_options_are_linux_only)
   add_test(NAME win32.tools.${case} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/ctl_wine_test.sh ${case})

@@ -62,6 +62,23 @@ rate_wine_runs_at_38400_is_refused)
     grep -q '设置端口状态发生错误！' "$tmp/err" || fail "$baud: $(cat "$tmp/err")"
   done
   ;;
+scan_finds_the_simulator_after_the_given_settings)
+  # 4800 first: the simulator on COM5 (9600 8N1) answers it with damaged
+  # bytes; the line is set anew for 9600 on the port already open.
+  ctl_exe --port "$KT_COM_SIM" --baud 4800 scan >"$tmp/out" 2>"$tmp/err" || fail "scan: $(cat "$tmp/err")"
+  tr -d '\r' <"$tmp/out" >"$tmp/found"
+  [ "$(head -n 1 "$tmp/found")" = "port=$KT_COM_SIM baud=9600 parity=None stop=1 addr=1" ] ||
+    fail "found: $(cat "$tmp/found")"
+  grep -q '^rs485Baud=' "$tmp/found" || fail "no block text"
+  [ "$(tr -d '\r' <"$tmp/err" | grep -c ': try ')" -eq 2 ] || fail "progress: $(cat "$tmp/err")"
+  grep -q '错误' "$tmp/err" && fail "a message for a try: $(cat "$tmp/err")"
+  ;;
+scan_skips_a_rate_wine_runs_at_38400_without_a_message)
+  ctl_exe --port "$KT_COM_SIM" --baud 14400 scan >"$tmp/out" 2>"$tmp/err" || fail "scan: $(cat "$tmp/err")"
+  tr -d '\r' <"$tmp/out" | head -n 1 | grep -qx "port=$KT_COM_SIM baud=9600 parity=None stop=1 addr=1" ||
+    fail "found: $(cat "$tmp/out")"
+  grep -q '设置端口状态发生错误！' "$tmp/err" && fail "refused rate reported: $(cat "$tmp/err")"
+  ;;
 missing_port_names_its_device_path)
   ctl_exe --port COM42 read >/dev/null 2>"$tmp/err" && fail "read succeeded"
   grep -qF '\\.\COM42不存在或已被占用！' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"

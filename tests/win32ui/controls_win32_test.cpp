@@ -3,6 +3,8 @@
 // the window logic's interface, colours on the screen.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "dialog_fixture.h"
@@ -215,5 +217,44 @@ TEST_F(Win32Controls, ColoursKeptForPainting)
     c.SetTextColor(ID_LBL_WORK_MODE, CLR_RED);
     EXPECT_EQ(c.FaceColor(ID_OPEN_PORT), CLR_BUTTON_FACE_OPEN);
     EXPECT_EQ(c.TextColor(ID_LBL_WORK_MODE), CLR_RED);
+}
+
+// The progress dialog of "搜索网关...": over the window, which takes no input
+// meanwhile; a step shows its text and bar and reports 取消 and Esc.
+TEST_F(Win32Controls, ScanProgressShowsEachStepAndReportsCancelAndEsc)
+{
+    BareDialog& dlg = Dlg();
+    CWin32Controls& c = dlg.Controls();
+    for (bool byEsc : {false, true}) {
+        c.BeginScanProgress("搜索网关", 66);
+        HWND p = c.ScanProgressWindow();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(TextOf(p), "搜索网关");
+        EXPECT_TRUE(IsWindowVisible(p));
+        EXPECT_EQ(GetWindow(p, GW_OWNER), dlg.Window());
+        EXPECT_FALSE(IsWindowEnabled(dlg.Window())) << "the window takes no input meanwhile";
+        HWND cancel = GetDlgItem(p, IDCANCEL);
+        EXPECT_EQ(TextOf(cancel), "取消");
+
+        EXPECT_FALSE(c.StepScanProgress(0, "COM5：正在尝试 9600, None, 1bit（第 1 次，共 66 次）"));
+        EXPECT_EQ(TextOf(GetDlgItem(p, 100)), "COM5：正在尝试 9600, None, 1bit（第 1 次，共 66 次）");
+        HWND bar = FindWindowExW(p, nullptr, PROGRESS_CLASSW, nullptr);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 66);
+        EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 0);
+
+        // Pressed while an exchange runs: seen at the next step.
+        if (byEsc)
+            PostMessageW(cancel, WM_KEYDOWN, VK_ESCAPE, 0);
+        else
+            PostMessageW(p, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+        EXPECT_TRUE(c.StepScanProgress(1, "COM5：正在尝试 19200, None, 1bit（第 2 次，共 66 次）")) << byEsc;
+        EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 1);
+
+        c.EndScanProgress();
+        EXPECT_EQ(c.ScanProgressWindow(), nullptr);
+        EXPECT_FALSE(IsWindow(p));
+        EXPECT_TRUE(IsWindowEnabled(dlg.Window()));
+    }
 }
 }  // namespace
