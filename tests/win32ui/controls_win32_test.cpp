@@ -3,11 +3,11 @@
 // the window logic's interface, colours on the screen.
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
-
 #include <string>
 
 #include "dialog_fixture.h"
+// After <windows.h>, which the fixture brings.
+#include <commctrl.h>
 #include "window/dlg_layout.h"
 
 namespace {
