@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ctl_output.h"
 #include "link/port_list.h"
 #include "link/serial_port.h"
 #include "platform/app_message_box.h"
@@ -131,8 +132,8 @@ int RunScan(const CtlOptions& o)
         return CTL_EXIT_FAILED;
     }
     for (const ScanFound& f : result.found)
-        std::fputs(FoundLine(o.port, f).c_str(), stdout);
-    std::fputs(FormatDeviceParamsText(result.found.front().block).c_str(), stdout);
+        WriteStandardOutput(FoundLine(o.port, f));
+    WriteStandardOutput(FormatDeviceParamsText(result.found.front().block));
     return CTL_EXIT_OK;
 }
 

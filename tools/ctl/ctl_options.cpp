@@ -126,14 +126,14 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
     return true;
 }
 
-void PrintCtlHelp()
+std::string CtlHelpText()
 {
     std::string fields;
     for (int i = 0; i < PARAMS_TEXT_FIELD_COUNT; ++i) {
         fields += (i % 6 == 0) ? "\n    " : " ";
         fields += PARAMS_TEXT_FIELDS[i].name;
     }
-    std::printf(
+    static const char FORMAT[] =
         "Usage: kt5530ctl [OPTIONS] COMMAND\n"
         "Reads and writes the parameter block of a KT-5530 gateway over a serial port.\n"
         "\n"
@@ -201,6 +201,10 @@ void PrintCtlHelp()
         "or the file's content was refused, scan found no gateway, or standard output\n"
         "could not be written;\n"
         "2 usage error (bad option, missing --port, a FILE that cannot be read: the\n"
-        "port is not opened then).\n",
-        fields.c_str());
+        "port is not opened then).\n";
+    const int n = std::snprintf(nullptr, 0, FORMAT, fields.c_str());
+    std::string text(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
+    std::snprintf(text.data(), text.size(), FORMAT, fields.c_str());
+    text.pop_back();
+    return text;
 }

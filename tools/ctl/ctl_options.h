@@ -22,4 +22,5 @@ struct CtlOptions {
 // False on a usage error, with error saying what is wrong.
 bool ParseCtlOptions(int argc, char** argv, CtlOptions& options, std::string& error);
 
-void PrintCtlHelp();
+// The text of --help.
+std::string CtlHelpText();

@@ -54,6 +54,13 @@ void InstallFrameTrace()
     });
 }
 
+void WriteStandardOutput(const std::string& text)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && g_outputErrno == 0)
+        g_outputErrno = errno != 0 ? errno : EIO;
+}
+
 bool FinishStandardOutput()
 {
     Flush(stdout);

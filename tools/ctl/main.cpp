@@ -18,7 +18,7 @@ int Run(int argc, char** argv)
         return CTL_EXIT_USAGE;
     }
     if (options.help) {
-        PrintCtlHelp();
+        WriteStandardOutput(CtlHelpText());
         return CTL_EXIT_OK;
     }
     if (options.version) {
