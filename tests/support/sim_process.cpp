@@ -191,6 +191,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                                          O_WRONLY | O_TRUNC, 0);
     if (closed(STDERR_FILENO))
         posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+    else if (!io.stderrPath.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, io.stderrPath.c_str(), O_WRONLY | O_NOCTTY, 0);
     else
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_TRUNC, 0);
     std::vector<char*> argv = Argv(program, args);

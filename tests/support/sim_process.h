@@ -58,6 +58,7 @@ struct ProgramIo {
     std::string stdinText;     // fed to standard input through a pipe
     std::vector<int> closed;   // of 0, 1, 2: left closed in the program
     std::string stdoutPath;    // when given, standard output is this file (/dev/full)
+    std::string stderrPath;    // when given, standard error is this file (a terminal), not captured
 };
 
 // Runs program with args, feeding stdinText to its standard input, and waits

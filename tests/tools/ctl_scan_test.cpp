@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include "protocol/params_text.h"
+#include "support/pty_peer.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
 
@@ -108,4 +112,29 @@ TEST(CtlScan, PortThatCannotBeOpenedIsToldOnce)
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "kt5530ctl: scan " + missing + ": try 1/66 9600, None, 1bit\n" + missing + "不存在或已被占用！\n");
+}
+
+TEST(CtlScan, ProgressIsABarRedrawnInPlaceOnATerminal)
+{
+    ScanGateway g({});
+    ASSERT_TRUE(g.sim->started()) << g.sim->stderrText();
+    PtyPair terminal;
+    ProgramIo io;
+    io.stderrPath = terminal.slavePath();
+    const ProgramResult r =
+        RunProgram(KT_CTL_PATH, {"--port", g.sim->path(), "--baud", "4800", "scan"}, io);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(Lines(r.out).front(), "port=" + g.sim->path() + " baud=9600 parity=None stop=1 addr=1");
+    std::string shown;
+    char buf[4096];
+    for (pollfd p{terminal.master(), POLLIN, 0}; poll(&p, 1, 200) > 0;) {
+        const ssize_t n = read(terminal.master(), buf, sizeof buf);
+        if (n <= 0)
+            break;
+        shown.append(buf, static_cast<std::size_t>(n));
+    }
+    const std::string dots(30, '.');
+    EXPECT_NE(shown.find("\r[" + dots + "] 1/66 4800, None, 1bit"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r[" + dots + "] 2/66 9600, None, 1bit"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("try "), std::string::npos) << "no line a try on a terminal";
 }
