@@ -362,7 +362,8 @@ bool CKT5530Wnd::StepScanProgress(int step, const std::string& text)
     m_pScanProgress->setValue(step);
     // The exchanges block this thread; between them Cancel, Esc and paints get through.
     QCoreApplication::processEvents();
-    return m_pScanProgress->wasCanceled();
+    // A quit signal meanwhile has ended the window: the search ends with it.
+    return m_pScanProgress->wasCanceled() || !isVisible();
 }
 
 void CKT5530Wnd::EndScanProgress()
