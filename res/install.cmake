@@ -24,7 +24,7 @@ add_custom_command(OUTPUT ${KT_MAN_DIR}/kt5530.1.gz
   COMMAND gzip -9nf ${KT_MAN_DIR}/kt5530.1
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/kt5530.1 VERBATIM)
 set(KT_MAN_PAGES ${KT_MAN_DIR}/kt5530.1.gz)
-foreach(tool IN ITEMS "kt5530ctl|reads and writes the parameter block of a KT-5530 gateway"
+foreach(tool IN ITEMS "kt5530ctl|reads and writes the parameter block of a KT-5530 gateway, finds a gateway"
                       "kt5530-sim|a KT-5530 gateway simulator on a serial line")
   string(REPLACE "|" ";" tool "${tool}")
   list(GET tool 0 name)

@@ -135,7 +135,8 @@ std::string CtlHelpText()
     }
     static const char FORMAT[] =
         "Usage: kt5530ctl [OPTIONS] COMMAND\n"
-        "Reads and writes the parameter block of a KT-5530 gateway over a serial port.\n"
+        "Reads and writes the parameter block of a KT-5530 gateway over a serial port,\n"
+        "and finds a gateway whose line settings are unknown.\n"
         "\n"
         "Commands:\n"
         "  ports        list the machine's serial ports, one name a line\n"
@@ -189,19 +190,17 @@ std::string CtlHelpText()
         "request with the read's usual deadline (a whole scan takes about a minute).\n"
         "Only a valid read reply counts; nothing is written to the gateway. Progress\n"
         "goes to standard error (a bar when it is a terminal). When a gateway answers,\n"
-        "standard output gets one line per setting that answered (with --all every\n"
-        "one, else the first):\n"
+        "standard output gets a line for each setting that answered (every one with\n"
+        "--all, else the first), then the block the gateway sent as field=value lines:\n"
         "    port=NAME baud=N parity=None|Odd|Even stop=1|2 addr=N\n"
-        "addr being the address the gateway answered with, then the block it sent as\n"
-        "field=value lines.\n"
+        "where addr is the address the gateway answered with.\n"
         "\n"
         "Messages go to standard error; read prints the block and write the success\n"
         "message on standard output.\n"
         "Exit status: 0 success; 1 the exchange failed, the gateway refused, a check\n"
         "or the file's content was refused, scan found no gateway, or standard output\n"
-        "could not be written;\n"
-        "2 usage error (bad option, missing --port, a FILE that cannot be read: the\n"
-        "port is not opened then).\n";
+        "could not be written; 2 usage error (bad option, missing --port, a FILE that\n"
+        "cannot be read: the port is not opened then).\n";
     const int n = std::snprintf(nullptr, 0, FORMAT, fields.c_str());
     std::string text(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
     std::snprintf(text.data(), text.size(), FORMAT, fields.c_str());
