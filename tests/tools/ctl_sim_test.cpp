@@ -365,6 +365,22 @@ TEST(Ctl, TracePrintsEveryFrameWithATimeStamp)
     const std::regex received(R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00 80 25 .* 1B 23 [0-9A-F]{2} [0-9A-F]{2}\n)");
     EXPECT_TRUE(std::regex_search(r.err, sent)) << r.err;
     EXPECT_TRUE(std::regex_search(r.err, received)) << r.err;
+    // Those two lines and nothing else, in the order of the exchange.
+    const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes:( [0-9A-F]{2}){13}\n)"
+                           R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes:( [0-9A-F]{2}){41}\n)");
+    EXPECT_TRUE(std::regex_match(r.err, whole)) << r.err;
+}
+
+TEST(Ctl, TraceOfASilentGatewayShowsTheRequestAndNothingReceived)
+{
+    CtlWithSim s({"--silent"});
+    ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+    ProgramResult r = s.Ctl({"--trace", "read"});
+    EXPECT_EQ(r.exitStatus, 1);
+    const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B\n)"
+                           R"(\d\d:\d\d:\d\d\.\d\d\d received 0 bytes:\n)"
+                           "从机没有响应\n");
+    EXPECT_TRUE(std::regex_match(r.err, whole)) << r.err;
 }
 
 TEST(Ctl, PortThatCannotBeOpened)

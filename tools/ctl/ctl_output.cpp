@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
+#include "link/frame_trace.h"
 #include "link/transact.h"
 #include "platform/app_message_box.h"
 #include "platform/console_text.h"
@@ -35,21 +35,7 @@ void InstallConsoleMessages()
 void InstallFrameTrace()
 {
     SetTransactTrace([](bool sent, const std::uint8_t* data, std::size_t n) {
-        using namespace std::chrono;
-        auto now = system_clock::now();
-        std::time_t secs = system_clock::to_time_t(now);
-        long ms = static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%H:%M:%S", std::localtime(&secs));
-        std::string line = std::string(stamp) + "." + (ms < 100 ? (ms < 10 ? "00" : "0") : "") +
-                           std::to_string(ms) + (sent ? " sent" : " received") + " " +
-                           std::to_string(n) + " bytes:";
-        static const char HEX[] = "0123456789ABCDEF";
-        for (std::size_t i = 0; i < n; ++i) {
-            line += ' ';
-            line += HEX[data[i] >> 4];
-            line += HEX[data[i] & 0x0F];
-        }
+        const std::string line = FrameTraceLine(sent, std::chrono::system_clock::now(), data, n);
         std::fprintf(stderr, "%s\n", line.c_str());
     });
 }
