@@ -11,7 +11,9 @@
 // and a front end may ignore the call (returning -1, 0 or ""). The names
 // follow the original platform's dialog API, except where <windows.h> would
 // turn them into macros (its GetWindowText/SetWindowText are GetText/SetText).
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "window/dlg_colors.h"
 
@@ -99,6 +101,19 @@ public:
     virtual bool StepScanProgress(int step, const std::string& text) = 0;
     // Closes the progress dialog; the window takes input again.
     virtual void EndScanProgress() = 0;
+
+    // --- Traffic view ---
+
+    // Opens the traffic window (window/traffic_view.h): not modal, so the
+    // window stays usable beside it, with a read-only list of lines and the
+    // buttons that call OnBnClickedTrafficClear and OnBnClickedTrafficSave.
+    // When it is open already it comes to the front. Either way it shows
+    // lines (oldest first) and scrolls to the last one.
+    virtual void ShowTrafficView(const std::vector<std::string>& lines) = 0;
+    // Drops the first `dropped` lines of the traffic window, appends `added`
+    // and scrolls to the last line. A window never opened may ignore it
+    // (ShowTrafficView brings the whole history).
+    virtual void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) = 0;
 };
 
 // What a front end calls, on CKT5530Dlg (window/kt5530_dlg.h):
@@ -112,6 +127,8 @@ public:
 //   the front end must handle itself (minimise, restore, move, size, close).
 //   The About entry (a separator, then "关于 KT-5530(&A)...") sends
 //   IDM_ABOUTBOX.
+// - OnBnClickedTrafficClear(), OnBnClickedTrafficSave() for the traffic
+//   window's buttons IDC_TRAFFIC_CLEAR and IDC_TRAFFIC_SAVE.
 // Besides, a front end installs the message box (SetAppMessageBoxHandler) and
 // the busy cursor (SetBusyCursorHooks) of platform/, paints the background in
 // CLR_WINDOW_BACKGROUND, and destroys the logic when the window has ended, so

@@ -1,3 +1,66 @@
+// The traffic view: every frame of this window's exchanges, from its start,
+// written down the way kt5530ctl --trace prints them.
+#include <chrono>
+#include <ctime>
+
+#include "link/frame_trace.h"
+#include "platform/app_message_box.h"
+#include "platform/paths.h"
+#include "settings/safe_replace.h"
 #include "window/kt5530_dlg.h"
 
-void CKT5530Dlg::OnShowTrafficLog() {}
+namespace {
+// "通讯记录_20261216_093005.txt": a new name for every save, in the order taken.
+std::string SuggestedTrafficFileName()
+{
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = "";
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(stamp, sizeof stamp, "_%Y%m%d_%H%M%S", local);
+    return std::string("通讯记录") + stamp + ".txt";
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t end = path.find_last_of(std::string("/") + PATH_SEPARATOR);
+    return end == std::string::npos ? std::string() : path.substr(0, end == 0 ? 1 : end);
+}
+}  // namespace
+
+void CKT5530Dlg::MoveTrafficToLog()
+{
+    std::vector<TracedFrame> frames = m_trafficRecorder.Take();
+    if (frames.empty())
+        return;
+    std::vector<std::string> lines;
+    lines.reserve(frames.size());
+    for (const TracedFrame& frame : frames)
+        lines.push_back(FrameTraceLine(frame));
+    const TrafficLogChange change = AppendTrafficLines(m_trafficLog, std::move(lines));
+    m_ui.UpdateTrafficView(change.dropped, change.added);
+}
+
+void CKT5530Dlg::OnShowTrafficLog()
+{
+    MoveTrafficToLog();
+    m_ui.ShowTrafficView(TrafficLogLines(m_trafficLog));
+}
+
+void CKT5530Dlg::OnBnClickedTrafficClear()
+{
+    const std::size_t count = ClearTrafficLog(m_trafficLog);
+    m_ui.UpdateTrafficView(count, {});
+}
+
+void CKT5530Dlg::OnBnClickedTrafficSave()
+{
+    std::string path;
+    if (!m_ui.AskFileName(true, FileKind::TrafficLog, m_strTrafficFolder, SuggestedTrafficFileName(), path) ||
+        path.empty())
+        return;
+    if (!ReplaceFileContent(path, TrafficLogText(m_trafficLog, TEXT_LINE_END))) {
+        AppMessageBox("通讯记录保存失败：" + path);
+        return;
+    }
+    m_strTrafficFolder = FolderOf(path);
+}

@@ -15,7 +15,9 @@ void CKT5530Dlg::OnBnClickedRead()
     m_serial.m_nAddress = m_form.m_nDeviceAddr;
 
     CWaitCursor wait;
-    if (!ReadDeviceParams(m_serial, m_readParams))
+    const BOOL read = ReadDeviceParams(m_serial, m_readParams);
+    MoveTrafficToLog();
+    if (!read)
         return;
     wait.Restore();
     DeviceToForm();
@@ -44,6 +46,7 @@ void CKT5530Dlg::OnBnClickedWrite()
 
     CWaitCursor wait;
     const BOOL written = WriteDeviceParams(m_serial, m_writeParams);
+    MoveTrafficToLog();
     wait.Restore();
     if (!written) {
         // The form goes back to what the gateway holds.

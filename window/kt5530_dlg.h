@@ -15,6 +15,8 @@
 #include "settings/settings_table.h"
 #include "window/dlg_controls.h"
 #include "window/dlg_form.h"
+#include "window/traffic_log.h"
+#include "window/traffic_recorder.h"
 
 class CKT5530Dlg;
 
@@ -66,6 +68,13 @@ public:
     const DlgForm& Form() const { return m_form; }
     const IniValues& StoredSettings() const { return m_iniValues; }
 
+    // --- Traffic view ---
+    // The traffic window's buttons.
+    void OnBnClickedTrafficClear();
+    void OnBnClickedTrafficSave();
+    // Every exchange of this window so far, written down (window/traffic_log.h).
+    const TrafficLog& Traffic() const { return m_trafficLog; }
+
 private:
     // Form exchange. UpdateData(TRUE) returns FALSE after the first failed
     // check, which has shown its message and focused the failing edit.
@@ -98,6 +107,17 @@ private:
     CDlgControls& m_ui;
     std::string m_strSettingsPath;
     PortLister m_listPorts;
+
+    // --- Traffic view ---
+    // Writes down the frames recorded since the last call and shows them in
+    // the traffic window. Every command calls it after its exchanges (never
+    // during one, so the view costs the line no time).
+    void MoveTrafficToLog();
+    // From the window's start, whether or not the view has been opened.
+    CTrafficRecorder m_trafficRecorder;
+    TrafficLog m_trafficLog;
+    // Where the last log was saved; the next save starts there.
+    std::string m_strTrafficFolder;
 
     // Members, in construction order; destroyed in reverse, so m_iniFile
     // (declared last) writes the settings back after the port is closed.

@@ -1,5 +1,6 @@
 #include "memory_controls.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "window/control_ids.h"
@@ -132,4 +133,22 @@ void MemoryControls::EndScanProgress()
 {
     scanProgress.open = false;
     ++scanProgress.closed;
+}
+
+// --- Traffic view ---
+
+void MemoryControls::ShowTrafficView(const std::vector<std::string>& lines)
+{
+    trafficOpen = true;
+    ++trafficShows;
+    trafficLines = lines;
+}
+
+void MemoryControls::UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added)
+{
+    if (!trafficOpen)
+        return;
+    trafficLines.erase(trafficLines.begin(),
+                       trafficLines.begin() + static_cast<std::ptrdiff_t>(std::min(dropped, trafficLines.size())));
+    trafficLines.insert(trafficLines.end(), added.begin(), added.end());
 }

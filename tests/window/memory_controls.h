@@ -90,6 +90,15 @@ public:
     bool StepScanProgress(int step, const std::string& text) override;
     void EndScanProgress() override;
 
+    // --- Traffic view ---
+    // Like a real front end: once opened the window keeps up with the log
+    // (closing it only hides it); before that, updates go nowhere.
+    bool trafficOpen = false;
+    int trafficShows = 0;  // ShowTrafficView calls
+    std::vector<std::string> trafficLines;
+    void ShowTrafficView(const std::vector<std::string>& lines) override;
+    void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) override;
+
 private:
     std::map<int, MemoryControl> m_controls;
 };
