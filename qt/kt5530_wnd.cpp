@@ -16,6 +16,7 @@
 #include "qt/dialog_units.h"
 #include "qt/file_dialog.h"
 #include "qt/mfc_button.h"
+#include "qt/traffic_dlg.h"
 #include "qt/transparent_static.h"
 #include "window/control_ids.h"
 #include "window/dlg_layout.h"
@@ -324,6 +325,25 @@ void CKT5530Wnd::EndDialog(int result)
         QDialog::accept();
     else
         done(result);
+}
+
+// --- Traffic view ---
+
+void CKT5530Wnd::ShowTrafficView(const std::vector<std::string>& lines)
+{
+    if (!m_pTrafficDlg)
+        m_pTrafficDlg = new CTrafficDlg(
+            this, [this] { m_logic->OnBnClickedTrafficClear(); }, [this] { m_logic->OnBnClickedTrafficSave(); });
+    m_pTrafficDlg->SetLines(lines);
+    m_pTrafficDlg->show();
+    m_pTrafficDlg->raise();
+    m_pTrafficDlg->activateWindow();
+}
+
+void CKT5530Wnd::UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added)
+{
+    if (m_pTrafficDlg)
+        m_pTrafficDlg->UpdateLines(dropped, added);
 }
 
 void CKT5530Wnd::reject() { m_logic->OnCancel(); }

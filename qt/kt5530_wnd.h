@@ -16,6 +16,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QProgressDialog;
+class CTrafficDlg;
 
 class CKT5530Wnd : public QDialog, public CDlgControls {
     Q_OBJECT
@@ -68,6 +69,12 @@ public:
     // The progress dialog while a search runs, else nullptr.
     QProgressDialog* ScanProgressDialog() const { return m_pScanProgress; }
 
+    // --- Traffic view ---
+    void ShowTrafficView(const std::vector<std::string>& lines) override;
+    void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) override;
+    // The traffic window; nullptr until it is first opened.
+    CTrafficDlg* TrafficDialog() const { return m_pTrafficDlg; }
+
 public slots:
     // Esc, the close box and the close command come here: the logic decides.
     void reject() override;
@@ -87,6 +94,10 @@ private:
     bool m_bInitDone = false;
     // Finding a gateway: the progress dialog while a search runs.
     QProgressDialog* m_pScanProgress = nullptr;
+    // --- Traffic view ---
+    // Made at its first opening; closing it only hides it. A child of the
+    // window, so it goes with it.
+    CTrafficDlg* m_pTrafficDlg = nullptr;
     // Last member: destroyed first, so the settings are written back while
     // the controls still exist.
     std::unique_ptr<CKT5530Dlg> m_logic;
