@@ -3,6 +3,7 @@
 #include "window/about_layout.h"
 
 #include "window/dlg_layout.h"
+#include "window/traffic_view.h"
 
 namespace {
 
@@ -210,5 +211,31 @@ DlgTemplateSpec AboutDialogSpec(int iconResource)
         {-1, DlgClass::Static, text, 0, n.x, n.y, n.w, n.h, n.text},
         {1, DlgClass::Button, child | TPL_BS_DEFPUSHBUTTON | TPL_WS_GROUP | TPL_WS_TABSTOP, 0, k.x, k.y, k.w, k.h, k.text},
     };
+    return tpl;
+}
+
+DlgTemplateSpec TrafficDialogSpec()
+{
+    DlgTemplateSpec tpl{};
+    tpl.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_THICKFRAME | TPL_WS_MINIMIZEBOX |
+                TPL_WS_MAXIMIZEBOX | TPL_DS_SETFONT;
+    tpl.cx = TRAFFIC_WIDTH_DU, tpl.cy = TRAFFIC_HEIGHT_DU;
+    tpl.caption = TRAFFIC_CAPTION;
+    tpl.fontPoints = TRAFFIC_FONT_POINTS;
+    tpl.fontWeight = 0;
+    tpl.fontCharset = 1;  // the default character set
+    tpl.fontFace = TRAFFIC_FONT_FACE;
+    const std::uint32_t child = TPL_WS_CHILD | TPL_WS_VISIBLE | TPL_WS_TABSTOP;
+    for (const TrafficRow& row : TRAFFIC_CONTROLS) {
+        if (row.id == IDC_TRAFFIC_LIST)
+            // Lines wider than the list scroll sideways; the list fills its
+            // place exactly, whatever the line height.
+            tpl.items.push_back({row.id, DlgClass::ListBox,
+                                 child | TPL_WS_BORDER | TPL_WS_VSCROLL | TPL_WS_HSCROLL | TPL_LBS_NOINTEGRALHEIGHT, 0,
+                                 row.x, row.y, row.w, row.h, row.text});
+        else
+            tpl.items.push_back({row.id, DlgClass::Button, child | TPL_BS_PUSHBUTTON, 0, row.x, row.y, row.w, row.h,
+                                 row.text});
+    }
     return tpl;
 }

@@ -16,6 +16,7 @@ constexpr std::uint32_t TPL_WS_DISABLED = 0x08000000;
 constexpr std::uint32_t TPL_WS_CAPTION = 0x00C00000;
 constexpr std::uint32_t TPL_WS_BORDER = 0x00800000;
 constexpr std::uint32_t TPL_WS_VSCROLL = 0x00200000;
+constexpr std::uint32_t TPL_WS_HSCROLL = 0x00100000;
 constexpr std::uint32_t TPL_WS_SYSMENU = 0x00080000;
 constexpr std::uint32_t TPL_WS_THICKFRAME = 0x00040000;
 constexpr std::uint32_t TPL_WS_GROUP = 0x00020000;
@@ -34,12 +35,13 @@ constexpr std::uint32_t TPL_SS_ETCHEDHORZ = 0x10;
 constexpr std::uint32_t TPL_SS_NOPREFIX = 0x80;
 constexpr std::uint32_t TPL_CBS_DROPDOWNLIST = 0x3;
 constexpr std::uint32_t TPL_ES_AUTOHSCROLL = 0x80;
+constexpr std::uint32_t TPL_LBS_NOINTEGRALHEIGHT = 0x0100;
 constexpr std::uint32_t TPL_WS_EX_TRANSPARENT = 0x00000020;
 constexpr std::uint32_t TPL_WS_EX_STATICEDGE = 0x00020000;
 constexpr std::uint32_t TPL_WS_EX_APPWINDOW = 0x00040000;
 
 // Predefined window classes, by the atoms a template names them with.
-enum class DlgClass : std::uint16_t { Button = 0x0080, Edit = 0x0081, Static = 0x0082, ComboBox = 0x0085 };
+enum class DlgClass : std::uint16_t { Button = 0x0080, Edit = 0x0081, Static = 0x0082, ListBox = 0x0083, ComboBox = 0x0085 };
 
 struct DlgItemSpec {
     int id;
@@ -76,3 +78,6 @@ std::vector<std::uint8_t> EncodeDialogTemplate(const DlgTemplateSpec& tpl);
 DlgTemplateSpec ConfigDialogSpec();
 // Template 100, the About box; iconResource is the application icon.
 DlgTemplateSpec AboutDialogSpec(int iconResource);
+// The traffic window (window/traffic_view.h): a sizeable, modeless dialog
+// with its list of lines and two buttons; not visible until shown.
+DlgTemplateSpec TrafficDialogSpec();

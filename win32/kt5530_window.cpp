@@ -17,6 +17,9 @@ void SetResult(HWND hDlg, LRESULT result) { SetWindowLongPtrW(hDlg, DWLP_MSGRESU
 CKT5530Window::CKT5530Window(std::string settingsPath, CKT5530Dlg::PortLister listPorts)
     : m_logic(std::make_unique<CKT5530Dlg>(m_controls, std::move(settingsPath), std::move(listPorts)))
 {
+    // The traffic window's buttons reach the logic while it lives.
+    m_controls.SetTrafficCommands([this] { if (m_logic) m_logic->OnBnClickedTrafficClear(); },
+                                  [this] { if (m_logic) m_logic->OnBnClickedTrafficSave(); });
     HINSTANCE instance = GetModuleHandleW(nullptr);
     m_hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));

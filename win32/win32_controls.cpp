@@ -201,7 +201,18 @@ void CWin32Controls::EndDialog(int result) { ::EndDialog(m_hDlg, result); }
 bool CWin32Controls::AskFileName(bool save, FileKind kind, const std::string& folder,
                                  const std::string& suggestedName, std::string& path)
 {
-    return AskFileNameWin32(m_hDlg, save, kind, folder, suggestedName, path);
+    // Over the window that asked: the traffic window for its Save button.
+    HWND owner = GetActiveWindow();
+    return AskFileNameWin32(owner ? owner : m_hDlg, save, kind, folder, suggestedName, path);
+}
+
+// --- Traffic view ---
+
+void CWin32Controls::ShowTrafficView(const std::vector<std::string>& lines) { m_traffic.Show(m_hDlg, lines); }
+
+void CWin32Controls::UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added)
+{
+    m_traffic.Update(dropped, added);
 }
 
 // --- Finding a gateway ---

@@ -5,9 +5,11 @@
 // which the dialog's painting reads.
 #include <windows.h>
 
+#include <functional>
 #include <map>
 
 #include "win32/scan_progress.h"
+#include "win32/traffic_window.h"
 #include "window/dlg_controls.h"
 #include "window/dlg_layout.h"
 
@@ -57,6 +59,17 @@ public:
     // The progress dialog while a search runs, else nullptr.
     HWND ScanProgressWindow() const { return m_scanProgress.Window(); }
 
+    // --- Traffic view ---
+    void ShowTrafficView(const std::vector<std::string>& lines) override;
+    void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) override;
+    // What the traffic window's buttons do (the logic's handlers).
+    void SetTrafficCommands(std::function<void()> onClear, std::function<void()> onSave)
+    {
+        m_traffic.SetCommands(std::move(onClear), std::move(onSave));
+    }
+    // The traffic window; its Window() is nullptr until it is first shown.
+    const CTrafficWindow& TrafficWindow() const { return m_traffic; }
+
 private:
     bool IsKind(int id, ControlKind kind) const;
     bool IsList(int id) const { return IsKind(id, ControlKind::List); }
@@ -68,4 +81,6 @@ private:
     std::map<int, DlgColor> m_textColors;
     // Finding a gateway.
     CScanProgress m_scanProgress;
+    // --- Traffic view ---
+    CTrafficWindow m_traffic;
 };

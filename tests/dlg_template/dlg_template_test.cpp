@@ -216,6 +216,27 @@ TEST(DialogTemplate, AboutBoxWithTheIconByResourceNumber)
     EXPECT_EQ(d.items[3].style & 0xF, TPL_BS_DEFPUSHBUTTON);
 }
 
+TEST(DialogTemplate, TrafficWindowIsASizeableModelessListWithTwoButtons)
+{
+    const Decoded d = Decode(EncodeDialogTemplate(TrafficDialogSpec()));
+    EXPECT_EQ(d.style, TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_THICKFRAME | TPL_WS_MINIMIZEBOX |
+                           TPL_WS_MAXIMIZEBOX | TPL_DS_SETFONT)
+        << "no modal frame, and shown only when asked";
+    EXPECT_EQ(d.caption, u"通讯记录");
+    EXPECT_EQ(d.face, u"MS Shell Dlg");
+    ASSERT_EQ(d.items.size(), 3u);
+    EXPECT_EQ(d.items[0].id, 1100u);
+    EXPECT_EQ(d.items[0].atom, static_cast<std::uint32_t>(DlgClass::ListBox));
+    EXPECT_NE(d.items[0].style & TPL_WS_HSCROLL, 0u);
+    EXPECT_NE(d.items[0].style & TPL_LBS_NOINTEGRALHEIGHT, 0u);
+    EXPECT_EQ(d.items[1].id, 1101u);
+    EXPECT_EQ(d.items[1].text, u"清除");
+    EXPECT_EQ(d.items[2].id, 1102u);
+    EXPECT_EQ(d.items[2].text, u"保存...");
+    for (const Item& item : d.items)
+        EXPECT_NE(item.style & TPL_WS_TABSTOP, 0u) << item.id;
+}
+
 TEST(DialogTemplate, NegativeCoordinatesAndOddLengthTextsStayAligned)
 {
     DlgTemplateSpec tpl{};

@@ -1,0 +1,115 @@
+// The Windows traffic window under Wine: opened from the system menu beside
+// the real window (CKT5530Window) without disabling it, listing the frames of
+// reads against the gateway simulator on a COM port (KT_COM_SIM), following
+// them while open, cleared, hidden and shown again, and gone with its owner.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+#include "dialog_fixture.h"
+#include "platform/text_win32.h"
+#include "win32/kt5530_window.h"
+#include "window/control_ids.h"
+#include "window/menu_commands.h"
+#include "window/traffic_view.h"
+
+namespace {
+const char SENT[] = R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B)";
+const char RECEIVED[] = R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00( [0-9A-F]{2}){38})";
+
+void Click(HWND dialog, int id)
+{
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    PumpMessages();
+}
+
+std::vector<std::string> ListLines(HWND traffic)
+{
+    HWND list = GetDlgItem(traffic, IDC_TRAFFIC_LIST);
+    std::vector<std::string> lines;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        lines.push_back(Utf8FromWide(text));
+    }
+    return lines;
+}
+
+bool Matches(const std::string& line, const char* pattern) { return std::regex_match(line, std::regex(pattern)); }
+}  // namespace
+
+TEST(Win32Traffic, MenuEntryOpensAModelessWindowThatListsAndFollowsTheReads)
+{
+    const char* com = std::getenv("KT_COM_SIM");
+    if (com == nullptr)
+        GTEST_SKIP() << "needs the gateway simulator on a COM port (scripts/wine-tests.sh)";
+    TempDir dir;
+    MessageRecorder messages;
+    CKT5530Window window(dir.file("KT_5530.ini"), [com] { return std::vector<std::string>{com}; });
+    ASSERT_NE(window.Create(), nullptr);
+    PumpMessages();
+    HWND main = window.Window();
+    Click(main, IDC_OPEN_PORT);
+    ASSERT_TRUE(window.Logic()->SerialPort().m_bOpen) << (messages.texts().empty() ? "" : messages.texts()[0]);
+    Click(main, IDC_READ);
+    ASSERT_EQ(messages.texts(), std::vector<std::string>{"参数读取完成！"});
+    EXPECT_EQ(window.Controls().TrafficWindow().Window(), nullptr) << "nothing opens on its own";
+
+    SendMessageW(main, WM_SYSCOMMAND, IDM_TRAFFIC_LOG, 0);
+    PumpMessages();
+    HWND traffic = window.Controls().TrafficWindow().Window();
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_TRUE(IsWindowVisible(traffic));
+    EXPECT_EQ(GetWindow(traffic, GW_OWNER), main);
+    EXPECT_TRUE(IsWindowEnabled(main)) << "a modal window would disable its owner";
+    EXPECT_EQ(TextOf(traffic), "通讯记录");
+    EXPECT_EQ(TextOf(GetDlgItem(traffic, IDC_TRAFFIC_CLEAR)), "清除");
+    EXPECT_EQ(TextOf(GetDlgItem(traffic, IDC_TRAFFIC_SAVE)), "保存...");
+    std::vector<std::string> lines = ListLines(traffic);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(Matches(lines[0], SENT)) << lines[0];
+    EXPECT_TRUE(Matches(lines[1], RECEIVED)) << lines[1];
+
+    // The window takes its commands with the traffic window open; the list follows.
+    Click(main, IDC_READ);
+    lines = ListLines(traffic);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(Matches(lines[2], SENT)) << lines[2];
+    EXPECT_TRUE(Matches(lines[3], RECEIVED)) << lines[3];
+
+    // A larger window gives the list the room; the buttons stay below it.
+    RECT before{}, after{}, save{};
+    GetWindowRect(GetDlgItem(traffic, IDC_TRAFFIC_LIST), &before);
+    RECT frame{};
+    GetWindowRect(traffic, &frame);
+    SetWindowPos(traffic, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 80,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    PumpMessages();
+    GetWindowRect(GetDlgItem(traffic, IDC_TRAFFIC_LIST), &after);
+    GetWindowRect(GetDlgItem(traffic, IDC_TRAFFIC_SAVE), &save);
+    EXPECT_EQ(after.right - after.left, before.right - before.left + 100);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 80);
+    EXPECT_GT(save.top, after.bottom);
+
+    // Esc or the close box hides it; the menu entry shows the same window again.
+    SendMessageW(traffic, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindowVisible(traffic));
+    SendMessageW(main, WM_SYSCOMMAND, IDM_TRAFFIC_LOG, 0);
+    PumpMessages();
+    EXPECT_EQ(window.Controls().TrafficWindow().Window(), traffic);
+    EXPECT_TRUE(IsWindowVisible(traffic));
+    EXPECT_EQ(ListLines(traffic), lines);
+
+    Click(traffic, IDC_TRAFFIC_CLEAR);
+    EXPECT_TRUE(ListLines(traffic).empty());
+    EXPECT_TRUE(window.Logic()->Traffic().lines.empty());
+
+    // It goes with its owner.
+    window.Destroy();
+    EXPECT_FALSE(IsWindow(traffic));
+    EXPECT_EQ(window.Controls().TrafficWindow().Window(), nullptr);
+}
