@@ -13,6 +13,8 @@
 
 #include "support/temp_dir.h"
 #include "platform/text_win32.h"
+#include "window/menu_commands.h"
+#include "window/traffic_view.h"
 
 namespace {
 const wchar_t WINDOW_CAPTION[] = L"KT-5530参数配置软件 KT网关开发组";
@@ -201,5 +203,39 @@ TEST(Win32Program, KeyboardAloneOpensReadsChangesWritesAndExitsThenTheSettingsHo
     const std::string ini = ReadFile(dir.file("KT_5530.ini"));
     EXPECT_NE(ini.find(std::string("PCCom=") + com), std::string::npos) << ini;
     EXPECT_NE(ini.find("RS485Addr=17"), std::string::npos) << ini;
+}
+
+// The window's modal loop hands only its own dialog's keys to the dialog
+// manager; the traffic window beside it gets its own through the filter.
+TEST(Win32Program, TrafficWindowTakesTabAndEscWhileTheWindowRunsModally)
+{
+    TempDir dir;
+    const std::string exe = dir.file("kt5530.exe");
+    ASSERT_TRUE(CopyFileW(WideFromUtf8(KT_WIN32_GUI_PATH).c_str(), WideFromUtf8(exe).c_str(), FALSE));
+    Program p;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring cmd = L"\"" + WideFromUtf8(exe) + L"\"";
+    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, WideFromUtf8(dir.path()).c_str(),
+                               &si, &p.pi));
+    p.window = WaitForWindow(p.pi.dwProcessId, WINDOW_CAPTION);
+    ASSERT_NE(p.window, nullptr);
+    WaitForInputIdle(p.pi.hProcess, 10000);
+
+    PostMessageW(p.window, WM_SYSCOMMAND, IDM_TRAFFIC_LOG, 0);
+    HWND traffic = WaitForWindow(p.pi.dwProcessId, L"通讯记录");
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(p.window)) << "not modal: the window stays usable";
+    HWND list = GetDlgItem(traffic, IDC_TRAFFIC_LIST);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(p) == list; }, 5000)) << "the list has the focus";
+
+    Key(p, VK_TAB);
+    EXPECT_TRUE(WaitUntil([&] { return FocusId(p) == IDC_TRAFFIC_CLEAR; }, 5000)) << "Tab moves to 清除";
+    Key(p, VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(traffic); }, 5000)) << "Esc hides it";
+    EXPECT_TRUE(IsWindow(p.window));
+
+    PostMessageW(p.window, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 20000), WAIT_OBJECT_0) << "the window ends as usual";
 }
 }  // namespace
