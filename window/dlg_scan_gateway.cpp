@@ -56,10 +56,13 @@ void CKT5530Dlg::OnScanGateway()
     // Cancel is seen between tries: the running exchange ends first.
     const ScanResult result =
         ScanForGateway(port, SCAN_ADDRESS, tries, false, [&](int index, int count, const ScanLine& line) {
+            // Between tries: the last try's frames go to the traffic view now.
+            MoveTrafficToLog();
             const std::string text = port + "：正在尝试 " + ScanLineText(line) + "（第 " +
                                      std::to_string(index + 1) + " 次，共 " + std::to_string(count) + " 次）";
             return !m_ui.StepScanProgress(index, text);
         });
+    MoveTrafficToLog();
     m_ui.EndScanProgress();
 
     switch (result.outcome) {

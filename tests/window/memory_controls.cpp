@@ -126,6 +126,7 @@ void MemoryControls::BeginScanProgress(const std::string& caption, int steps)
 bool MemoryControls::StepScanProgress(int step, const std::string& text)
 {
     scanProgress.texts.push_back(text);
+    trafficLinesAtSteps.push_back(trafficLines.size());
     return scanProgress.cancelAtStep >= 0 && step >= scanProgress.cancelAtStep;
 }
 

@@ -96,6 +96,7 @@ public:
     bool trafficOpen = false;
     int trafficShows = 0;  // ShowTrafficView calls
     std::vector<std::string> trafficLines;
+    std::vector<std::size_t> trafficLinesAtSteps;  // what it showed at each scan step
     void ShowTrafficView(const std::vector<std::string>& lines) override;
     void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) override;
 

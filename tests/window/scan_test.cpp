@@ -111,3 +111,21 @@ TEST(ScanGateway, NeedsAPortAndAClosedOne)
     EXPECT_EQ(w.h.ui.scanProgress.closed, 0);
     EXPECT_TRUE(w.h.messages.texts().empty());
 }
+
+TEST(ScanGateway, EachTryReachesTheTrafficViewBeforeTheNextOne)
+{
+    ScanWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    w.dlg().OnSysCommand(IDM_TRAFFIC_LOG);
+    w.dlg().OnScanGateway();
+    ASSERT_EQ(w.h.ui.scanProgress.texts.size(), 3u);
+    // A request and what came back (perhaps nothing) per try, shown between tries.
+    EXPECT_EQ(w.h.ui.trafficLinesAtSteps, (std::vector<std::size_t>{0, 2, 4}));
+    const std::vector<std::string>& lines = w.h.ui.trafficLines;
+    ASSERT_EQ(lines.size(), 6u);
+    for (std::size_t i = 0; i < lines.size(); i += 2) {
+        EXPECT_NE(lines[i].find(" sent 13 bytes: 56 4F 52 44 41 4E 45 00 FD 00 24 "), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i + 1].find(" received "), std::string::npos) << lines[i + 1];
+    }
+    EXPECT_NE(lines[5].find(" received 41 bytes: 03 FD 00 "), std::string::npos) << lines[5];
+}
