@@ -4,6 +4,9 @@
 #include "link/serial_port.h"
 
 #include <cmath>
+#include <utility>
+
+#include "platform/app_message_box.h"
 
 namespace {
 
@@ -43,4 +46,14 @@ DWORD SerialWriteTimeoutMultiplier(float bitsPerChar, DWORD baudRate)
     // One character time in whole milliseconds, raised to the next whole number;
     // the tiny addend leaves a quotient that is already whole unchanged.
     return TruncToDword(static_cast<double>(bitsPerChar) * 1000.0 / baudRate + 0.999999999999);
+}
+
+// The platform opens quietly; the window and the tools want the message.
+BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
+{
+    SerialOpenFailure failure;
+    if (OpenPortQuietly(port, std::move(name), baudRate, parity, stopBits, failure))
+        return TRUE;
+    AppMessageBox(failure.text, MB_ICONEXCLAMATION);
+    return FALSE;
 }

@@ -15,7 +15,6 @@
 #include "link/serial_io.h"
 #include "link/serial_line.h"
 #include "link/serial_port.h"
-#include "platform/app_message_box.h"
 #include "platform/clock.h"
 
 namespace {
@@ -92,15 +91,6 @@ std::string SerialOpenFailureText(const std::string& path, int err)
     if (err == EACCES || err == EPERM)
         text += std::string("\n") + SERIAL_ACCESS_HINT;
     return text;
-}
-
-BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
-{
-    SerialOpenFailure failure;
-    if (OpenPortQuietly(port, std::move(name), baudRate, parity, stopBits, failure))
-        return TRUE;
-    AppMessageBox(failure.text, MB_ICONEXCLAMATION);
-    return FALSE;
 }
 
 BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits,

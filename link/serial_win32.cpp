@@ -8,7 +8,6 @@
 #include "link/serial_io.h"
 #include "link/serial_line.h"
 #include "link/serial_port.h"
-#include "platform/app_message_box.h"
 #include "platform/text_win32.h"
 
 namespace {
@@ -76,15 +75,6 @@ std::string SerialDevicePath(const std::string& name)
     if (name.compare(0, 2, "\\\\") == 0)
         return name;
     return "\\\\.\\" + name;
-}
-
-BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
-{
-    SerialOpenFailure failure;
-    if (OpenPortQuietly(port, std::move(name), baudRate, parity, stopBits, failure))
-        return TRUE;
-    AppMessageBox(failure.text, MB_ICONEXCLAMATION);
-    return FALSE;
 }
 
 BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits,
