@@ -2,13 +2,6 @@
 // what the bench emulates of a line: on a pseudo-terminal the request arrives
 // at once and the simulator paces only its reply. Usage: bench_exchange [N]
 // Exits 1 when an exchange took less than that, which no line can do.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <chrono>
@@ -21,50 +14,9 @@
 #include "platform/app_message_box.h"
 #include "protocol/device_commands.h"
 #include "protocol/frames.h"
-
-extern char** environ;
+#include "support/bench_sim.h"
 
 namespace {
-struct Sim {
-    pid_t pid = -1;
-    std::string path;
-};
-
-Sim StartSim(unsigned baud)
-{
-    Sim sim;
-    std::string program = std::string(KT_BUILD_DIR) + "/kt5530-sim";
-    std::string baudText = std::to_string(baud);
-    char* argv[] = {program.data(), const_cast<char*>("--baud"), baudText.data(), nullptr};
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return sim;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    if (posix_spawn(&sim.pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
-        sim.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char c;
-    while (sim.pid > 0) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0 || read(out[0], &c, 1) != 1 || c == '\n')
-            break;
-        sim.path += c;
-    }
-    close(out[0]);
-    return sim;
-}
-
-void StopSim(Sim& sim)
-{
-    if (sim.pid > 0) {
-        kill(sim.pid, SIGTERM);
-        waitpid(sim.pid, nullptr, 0);
-    }
-}
-
 struct Figures {
     double mean = 0, min = 1e9, max = 0;
     int failures = 0;
@@ -138,15 +90,15 @@ int main(int argc, char** argv)
                 "min ms", "max ms", "emul ms", "ratio", "over ms", "floor ms", "ours ms", "failed");
     bool plausible = true;
     for (unsigned baud : {9600u, 115200u}) {
-        Sim sim = StartSim(baud);
+        BenchSim sim = StartBenchSim({"--baud", std::to_string(baud)});
         if (sim.path.empty()) {
             std::fprintf(stderr, "kt5530-sim did not start\n");
-            StopSim(sim);
+            StopBenchSim(sim);
             return 1;
         }
         CSerialPort port;
         if (!OpenPort(port, sim.path, baud, 0, 0)) {
-            StopSim(sim);
+            StopBenchSim(sim);
             return 1;
         }
         DeviceParams block;
@@ -156,7 +108,7 @@ int main(int argc, char** argv)
         plausible = Print("read", baud, READ_REPLY_SIZE, r) && plausible;
         plausible = Print("write", baud, WRITE_REPLY_SIZE, w) && plausible;
         ClosePort(port);
-        StopSim(sim);
+        StopBenchSim(sim);
     }
     return plausible ? 0 : 1;
 }

@@ -3,12 +3,6 @@
 // may take its deadline and a few ms of its own, never more.
 // Usage: bench_scan   (two scans of about a minute each)
 // Exits 1 when a scan took more than its deadlines plus MAX_OWN_MS a try.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,65 +11,21 @@
 
 #include "platform/app_message_box.h"
 #include "protocol/gateway_scan.h"
-
-extern char** environ;
+#include "support/bench_sim.h"
 
 namespace {
 // The exchange's 2 ms pause, the poll pass that notices the deadline (10 ms)
 // and the driver calls around them.
 constexpr double MAX_OWN_MS = 25.0;
 
-struct Sim {
-    pid_t pid = -1;
-    std::string path;
-};
-
-Sim StartSim(std::vector<std::string> args)
-{
-    Sim sim;
-    std::string program = std::string(KT_BUILD_DIR) + "/kt5530-sim";
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return sim;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    if (posix_spawn(&sim.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        sim.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char c;
-    while (sim.pid > 0) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0 || read(out[0], &c, 1) != 1 || c == '\n')
-            break;
-        sim.path += c;
-    }
-    close(out[0]);
-    return sim;
-}
-
-void StopSim(Sim& sim)
-{
-    if (sim.pid > 0) {
-        kill(sim.pid, SIGTERM);
-        waitpid(sim.pid, nullptr, 0);
-    }
-}
-
 // Scans every setting (--all) against a simulator started with args; prints
 // one row, false when the scan took longer than allowed.
 bool Row(const char* what, const std::vector<std::string>& args)
 {
-    Sim sim = StartSim(args);
+    BenchSim sim = StartBenchSim(args);
     if (sim.path.empty()) {
         std::fprintf(stderr, "kt5530-sim did not start\n");
-        StopSim(sim);
+        StopBenchSim(sim);
         return false;
     }
     const std::vector<ScanLine> tries = GatewayScanOrder(nullptr);
@@ -85,7 +35,7 @@ bool Row(const char* what, const std::vector<std::string>& args)
     const auto t0 = std::chrono::steady_clock::now();
     const ScanResult r = ScanForGateway(sim.path, 0, tries, true, {});
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    StopSim(sim);
+    StopBenchSim(sim);
     const double own = (ms - deadlines) / static_cast<double>(tries.size());
     std::printf("%-28s %5d %6zu  %9.0f %9.0f  %6.4f  %+7.2f\n", what, r.tries, r.found.size(), ms, deadlines,
                 ms / deadlines, own);
