@@ -13,7 +13,7 @@
 #include "window/control_ids.h"
 #include "window/dlg_layout.h"
 #include "window/menu_commands.h"
-#include "logic_harness.h"
+#include "gateway_window.h"
 
 namespace fs = std::filesystem;
 
@@ -24,32 +24,17 @@ const std::string SUGGESTED_NAME = "KT5530参数.txt";
 
 // The simulated gateway with its block in a file, and the window's logic
 // with its port open on it and the block read.
-struct ReadWindow {
-    LogicHarness h;
-    std::string blockPath = h.dir.file("block.txt");
-    std::unique_ptr<SimProcess> sim;
-
+struct ReadWindow : GatewayWindow {
     explicit ReadWindow(const std::string& blockText = "", const char* iniText = nullptr)
+        : GatewayWindow(blockText, {}, iniText)
     {
-        if (!blockText.empty())
-            WriteWholeFile(blockPath, blockText);
-        sim = std::make_unique<SimProcess>(std::vector<std::string>{"--block-file", blockPath});
-        if (!sim->started())
+        if (!GatewayWindow::ready())
             return;
-        h.Start(iniText, {sim->path()});
-        h.dlg->OnBnClickedOpenPort();
         h.dlg->OnBnClickedRead();
         if (h.messages.texts() == std::vector<std::string>{READ_DONE})
             h.messages.clear();
     }
-    bool ready() const { return sim->started() && h.dlg && h.dlg->ParamsRead(); }
-    CKT5530Dlg& dlg() { return *h.dlg; }
-    DeviceParams GatewayBlock() const
-    {
-        DeviceParams block;
-        EXPECT_TRUE(ReadSimBlockFile(blockPath, block));
-        return block;
-    }
+    bool ready() const { return GatewayWindow::ready() && h.dlg->ParamsRead(); }
     ProgramResult Ctl(std::vector<std::string> args) const
     {
         args.insert(args.begin(), {"--port", sim->path()});

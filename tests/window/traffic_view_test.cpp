@@ -4,9 +4,8 @@
 
 #include <regex>
 
-#include "support/sim_process.h"
 #include "window/menu_commands.h"
-#include "logic_harness.h"
+#include "gateway_window.h"
 
 namespace {
 const std::string STAMP = R"(\d\d:\d\d:\d\d\.\d\d\d )";
@@ -30,23 +29,9 @@ const std::string WRITE_RECEIVED = STAMP + "received 5 bytes: 01 FE 00 [0-9A-F]{
     return ::testing::AssertionSuccess();
 }
 
-// The window with its port open on a simulated gateway.
-struct TrafficWindow {
-    LogicHarness h;
-    std::unique_ptr<SimProcess> sim;
-
-    explicit TrafficWindow(std::vector<std::string> simArgs = {})
-    {
-        simArgs.insert(simArgs.begin(), {"--block-file", h.dir.file("block.txt")});
-        sim = std::make_unique<SimProcess>(simArgs);
-        if (!sim->started())
-            return;
-        h.Start(nullptr, {sim->path()});
-        h.dlg->OnBnClickedOpenPort();
-        h.messages.clear();
-    }
-    bool ready() const { return sim->started() && h.dlg && h.dlg->SerialPort().m_bOpen; }
-    CKT5530Dlg& dlg() { return *h.dlg; }
+// The window with its port open on a simulated gateway, and its traffic view.
+struct TrafficWindow : GatewayWindow {
+    explicit TrafficWindow(std::vector<std::string> simArgs = {}) : GatewayWindow("", std::move(simArgs)) {}
     const std::vector<std::string>& view() const { return h.ui.trafficLines; }
     void OpenView() { dlg().OnSysCommand(IDM_TRAFFIC_LOG); }
 };

@@ -6,10 +6,9 @@
 
 #include "support/pty_peer.h"
 #include "protocol/frames.h"
-#include "support/sim_process.h"
 #include "window/control_ids.h"
 #include "window/menu_commands.h"
-#include "logic_harness.h"
+#include "gateway_window.h"
 
 namespace {
 const std::string READ_DONE = "参数读取完成！";
@@ -23,41 +22,6 @@ std::array<std::uint8_t, DEVICE_PARAMS_SIZE> BlockBytes(const DeviceParams& bloc
     return bytes;
 }
 
-// A simulated gateway keeping its block in a file, and the window with its port open.
-struct GatewayWindow {
-    LogicHarness h;
-    std::string blockPath = h.dir.file("block.txt");
-    std::unique_ptr<SimProcess> sim;
-
-    explicit GatewayWindow(const std::string& blockText = "", std::vector<std::string> simArgs = {})
-    {
-        if (!blockText.empty())
-            WriteWholeFile(blockPath, blockText);
-        simArgs.insert(simArgs.begin(), {"--block-file", blockPath});
-        sim = std::make_unique<SimProcess>(simArgs);
-        if (!sim->started())
-            return;
-        h.Start(nullptr, {sim->path()});
-        h.dlg->OnBnClickedOpenPort();
-        h.messages.clear();
-    }
-    bool ready() const { return sim->started() && h.dlg && h.dlg->SerialPort().m_bOpen; }
-    CKT5530Dlg& dlg() { return *h.dlg; }
-
-    DeviceParams GatewayBlock() const
-    {
-        DeviceParams block;
-        EXPECT_TRUE(ReadSimBlockFile(blockPath, block));
-        return block;
-    }
-    // Reads and clears the messages it produced.
-    void Read()
-    {
-        dlg().OnBnClickedRead();
-        ASSERT_EQ(h.messages.texts(), std::vector<std::string>{READ_DONE});
-        h.messages.clear();
-    }
-};
 }  // namespace
 
 TEST(Transfer, ReadShowsTheGatewayBlock)
