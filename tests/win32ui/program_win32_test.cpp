@@ -116,6 +116,29 @@ void Type(const Program& p, const std::string& text)
         PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(c), 1);
 }
 
+// A copy of kt5530.exe in dir, so that its settings file lands there; "" on failure.
+std::string CopyProgramInto(const TempDir& dir)
+{
+    const std::string exe = dir.file("kt5530.exe");
+    return CopyFileW(WideFromUtf8(KT_WIN32_GUI_PATH).c_str(), WideFromUtf8(exe).c_str(), FALSE) ? exe : "";
+}
+
+// Starts exe in folder and waits until its window is up and idle.
+bool Launch(const std::string& exe, const std::string& folder, Program& p)
+{
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring cmd = L"\"" + WideFromUtf8(exe) + L"\"";
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, WideFromUtf8(folder).c_str(), &si,
+                        &p.pi))
+        return false;
+    p.window = WaitForWindow(p.pi.dwProcessId, WINDOW_CAPTION);
+    if (p.window == nullptr)
+        return false;
+    WaitForInputIdle(p.pi.hProcess, 10000);
+    return true;
+}
+
 // Tab until the control with id has the focus; the IDs met on the way.
 std::vector<int> TabTo(const Program& p, int id)
 {
@@ -158,22 +181,15 @@ TEST(Win32Program, KeyboardAloneOpensReadsChangesWritesAndExitsThenTheSettingsHo
     if (com == nullptr)
         GTEST_SKIP() << "needs the gateway simulator on a COM port (scripts/wine-tests.sh)";
     TempDir dir;
-    const std::string exe = dir.file("kt5530.exe");
-    ASSERT_TRUE(CopyFileW(WideFromUtf8(KT_WIN32_GUI_PATH).c_str(), WideFromUtf8(exe).c_str(), FALSE));
+    const std::string exe = CopyProgramInto(dir);
+    ASSERT_FALSE(exe.empty());
     {
         std::ofstream ini(dir.file("KT_5530.ini"), std::ios::binary);
         ini << "PCCom=" << com << "\r\nPCBaud=9600\r\n";
     }
 
     Program p;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    std::wstring cmd = L"\"" + WideFromUtf8(exe) + L"\"";
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, WideFromUtf8(dir.path()).c_str(),
-                               &si, &p.pi));
-    p.window = WaitForWindow(p.pi.dwProcessId, WINDOW_CAPTION);
-    ASSERT_NE(p.window, nullptr);
-    WaitForInputIdle(p.pi.hProcess, 10000);
+    ASSERT_TRUE(Launch(exe, dir.path(), p));
 
     EXPECT_EQ(FocusId(p), IDCANCEL) << "the first focus is on 退出";
     EXPECT_EQ(ControlText(GetDlgItem(p.window, 1000)), com);
@@ -210,17 +226,10 @@ TEST(Win32Program, KeyboardAloneOpensReadsChangesWritesAndExitsThenTheSettingsHo
 TEST(Win32Program, TrafficWindowTakesTabAndEscWhileTheWindowRunsModally)
 {
     TempDir dir;
-    const std::string exe = dir.file("kt5530.exe");
-    ASSERT_TRUE(CopyFileW(WideFromUtf8(KT_WIN32_GUI_PATH).c_str(), WideFromUtf8(exe).c_str(), FALSE));
+    const std::string exe = CopyProgramInto(dir);
+    ASSERT_FALSE(exe.empty());
     Program p;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    std::wstring cmd = L"\"" + WideFromUtf8(exe) + L"\"";
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, WideFromUtf8(dir.path()).c_str(),
-                               &si, &p.pi));
-    p.window = WaitForWindow(p.pi.dwProcessId, WINDOW_CAPTION);
-    ASSERT_NE(p.window, nullptr);
-    WaitForInputIdle(p.pi.hProcess, 10000);
+    ASSERT_TRUE(Launch(exe, dir.path(), p));
 
     PostMessageW(p.window, WM_SYSCOMMAND, IDM_TRAFFIC_LOG, 0);
     HWND traffic = WaitForWindow(p.pi.dwProcessId, L"通讯记录");
