@@ -1,5 +1,8 @@
 #include "dialog_fixture.h"
 
+#include <commdlg.h>
+#include <dlgs.h>
+
 #include <vector>
 
 #include "win32/dlg_template.h"
@@ -90,6 +93,44 @@ void WhenModalUp(std::function<void(HWND box)> action)
     g_windowsBefore.clear();
     EnumThreadWindows(GetCurrentThreadId(), &ListThreadWindow, reinterpret_cast<LPARAM>(&g_windowsBefore));
     SetTimer(nullptr, 0, 50, &ModalTimer);
+}
+
+namespace {
+// The Explorer-style template names the field cmb13 (a combo box) or, in
+// older templates, edt1.
+HWND FileNameBox(HWND dialog)
+{
+    for (int id : {cmb13, edt1})
+        if (HWND h = GetDlgItem(dialog, id))
+            return h;
+    return nullptr;
+}
+}  // namespace
+
+void AnswerFileDialogWhenUp(const std::string& path, SeenDialog& seen)
+{
+    WhenModalUp([path, &seen](HWND box) {
+        seen.seen = true;
+        HWND name = FileNameBox(box);
+        if (name != nullptr)
+            seen.fileName = TextOf(name);
+        HWND types = GetDlgItem(box, cmb1);
+        const int count = types ? static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0)) : 0;
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[128] = {};
+            SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            seen.filters.push_back(Utf8FromWide(text));
+        }
+        wchar_t folder[MAX_PATH] = {};
+        SendMessageW(box, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+        seen.folder = Utf8FromWide(folder);
+        if (path.empty() || name == nullptr) {
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        SetWindowTextW(name, WideFromUtf8(path).c_str());
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    });
 }
 
 std::string TextOf(HWND h)

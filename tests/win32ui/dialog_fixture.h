@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "win32/dlg_paint.h"
 #include "win32/win32_controls.h"
@@ -47,6 +48,19 @@ void PumpMessages();
 // Runs action on this thread as soon as a modal loop (message box, About box)
 // is running, with that loop's top window; the action must close it.
 void WhenModalUp(std::function<void(HWND box)> action);
+
+// What a comdlg32 file dialog showed before it was answered.
+struct SeenDialog {
+    bool seen = false;
+    std::string fileName;              // the name field's text
+    std::vector<std::string> filters;  // the file-type list
+    std::string folder;
+};
+
+// Answers the next file dialog (Save As or Open) as a user would: path typed
+// into the name field, then OK; Cancel when path is "" or there is no name
+// field. seen must outlive the dialog.
+void AnswerFileDialogWhenUp(const std::string& path, SeenDialog& seen);
 
 // The window's text, UTF-8.
 std::string TextOf(HWND h);

@@ -8,9 +8,6 @@
 
 #include <windows.h>
 
-#include <commdlg.h>
-#include <dlgs.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,51 +22,12 @@
 
 namespace {
 
-// What a file dialog showed before it was answered.
-struct SeenDialog {
-    bool seen = false;
-    std::string fileName;
-    std::vector<std::string> filters;
-    std::string folder;
-};
-
-HWND FileNameBox(HWND dialog)
-{
-    // The Explorer-style template names the field cmb13 (a combo box) or, in
-    // older templates, edt1.
-    for (int id : {cmb13, edt1})
-        if (HWND h = GetDlgItem(dialog, id))
-            return h;
-    return nullptr;
-}
-
 // Sends the window a system command and answers the file dialog it opens
 // with path (typed into the name field, then OK), or with Cancel for "".
 SeenDialog Answer(HWND window, unsigned command, const std::string& path)
 {
     SeenDialog seen;
-    WhenModalUp([&](HWND box) {
-        seen.seen = true;
-        HWND name = FileNameBox(box);
-        if (name != nullptr)
-            seen.fileName = TextOf(name);
-        HWND types = GetDlgItem(box, cmb1);
-        const int count = types ? static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0)) : 0;
-        for (int i = 0; i < count; ++i) {
-            wchar_t text[128] = {};
-            SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-            seen.filters.push_back(Utf8FromWide(text));
-        }
-        wchar_t folder[MAX_PATH] = {};
-        SendMessageW(box, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
-        seen.folder = Utf8FromWide(folder);
-        if (path.empty() || name == nullptr) {
-            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return;
-        }
-        SetWindowTextW(name, WideFromUtf8(path).c_str());
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-    });
+    AnswerFileDialogWhenUp(path, seen);
     SendMessageW(window, WM_SYSCOMMAND, command, 0);
     PumpMessages();
     return seen;

@@ -6,9 +6,6 @@
 
 #include <windows.h>
 
-#include <commdlg.h>
-#include <dlgs.h>
-
 #include <cstdlib>
 #include <regex>
 
@@ -46,14 +43,6 @@ std::vector<std::string> ListLines(HWND traffic)
 
 bool Matches(const std::string& line, const char* pattern) { return std::regex_match(line, std::regex(pattern)); }
 
-// The file name field of comdlg32's Explorer-style template (cmb13), or of an older one (edt1).
-HWND FileNameBox(HWND dialog)
-{
-    for (int id : {cmb13, edt1})
-        if (HWND h = GetDlgItem(dialog, id))
-            return h;
-    return nullptr;
-}
 }  // namespace
 
 TEST(Win32Traffic, MenuEntryOpensAModelessWindowThatListsAndFollowsTheReads)
@@ -147,31 +136,12 @@ TEST(Win32Traffic, SaveWritesTheLinesThroughWinesSaveAsDialog_WindowsOwnDialogNo
     ASSERT_NE(traffic, nullptr);
 
     const std::string path = dir.path() + "\\通讯记录.log";
-    bool seen = false;
-    std::string suggested;
-    std::vector<std::string> filters;
-    WhenModalUp([&](HWND box) {
-        seen = true;
-        HWND name = FileNameBox(box);
-        if (name == nullptr) {
-            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return;
-        }
-        suggested = TextOf(name);
-        HWND types = GetDlgItem(box, cmb1);
-        const int count = types ? static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0)) : 0;
-        for (int i = 0; i < count; ++i) {
-            wchar_t text[128] = {};
-            SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-            filters.push_back(Utf8FromWide(text));
-        }
-        SetWindowTextW(name, WideFromUtf8(path).c_str());
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-    });
+    SeenDialog dialog;
+    AnswerFileDialogWhenUp(path, dialog);
     Click(traffic, IDC_TRAFFIC_SAVE);
-    ASSERT_TRUE(seen) << "no Save As dialog came up";
-    EXPECT_EQ(suggested.rfind("通讯记录_", 0), 0u) << suggested;
-    EXPECT_EQ(filters, (std::vector<std::string>{"通讯记录 (*.txt *.log)", "所有文件 (*)"}));
+    ASSERT_TRUE(dialog.seen) << "no Save As dialog came up";
+    EXPECT_EQ(dialog.fileName.rfind("通讯记录_", 0), 0u) << dialog.fileName;
+    EXPECT_EQ(dialog.filters, (std::vector<std::string>{"通讯记录 (*.txt *.log)", "所有文件 (*)"}));
     const std::vector<std::string> lines = ListLines(traffic);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(ReadWholeFile(path), lines[0] + "\r\n" + lines[1] + "\r\n") << "Windows text lines";
