@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "protocol/write_checks.h"
 #include "settings/params_folder.h"
 #include "settings/safe_replace.h"
+#include "window/file_folder.h"
 #include "window/form_mapping.h"
 #include "window/kt5530_dlg.h"
 
@@ -71,7 +71,7 @@ std::string CKT5530Dlg::ParamsFileFolder() const
 
 void CKT5530Dlg::RememberParamsFileFolder(const std::string& path)
 {
-    const std::string folder = std::filesystem::u8path(path).parent_path().u8string();
+    const std::string folder = FolderOfFile(path);
     if (folder.empty())
         return;
     m_strParamsFolder = folder;

@@ -7,6 +7,7 @@
 #include "platform/app_message_box.h"
 #include "platform/paths.h"
 #include "settings/safe_replace.h"
+#include "window/file_folder.h"
 #include "window/kt5530_dlg.h"
 
 namespace {
@@ -20,11 +21,6 @@ std::string SuggestedTrafficFileName()
     return std::string("通讯记录") + stamp + ".txt";
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t end = path.find_last_of(std::string("/") + PATH_SEPARATOR);
-    return end == std::string::npos ? std::string() : path.substr(0, end == 0 ? 1 : end);
-}
 }  // namespace
 
 void CKT5530Dlg::MoveTrafficToLog()
@@ -62,5 +58,5 @@ void CKT5530Dlg::OnBnClickedTrafficSave()
         AppMessageBox("通讯记录保存失败：" + path);
         return;
     }
-    m_strTrafficFolder = FolderOf(path);
+    m_strTrafficFolder = FolderOfFile(path);
 }
