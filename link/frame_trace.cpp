@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-std::string FrameTraceLine(bool sent, std::chrono::system_clock::time_point when, const std::uint8_t* data,
+std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point when, const std::uint8_t* data,
                            std::size_t n)
 {
     using namespace std::chrono;
@@ -13,7 +13,7 @@ std::string FrameTraceLine(bool sent, std::chrono::system_clock::time_point when
     if (const std::tm* local = std::localtime(&secs))
         std::strftime(stamp, sizeof stamp, "%H:%M:%S", local);
     std::string line = std::string(stamp) + "." + (ms < 100 ? (ms < 10 ? "00" : "0") : "") + std::to_string(ms) +
-                       (sent ? " sent" : " received") + " " + std::to_string(n) + " bytes:";
+                       (kind == FrameKind::Sent ? " sent" : kind == FrameKind::Echo ? " echo" : " received") + " " + std::to_string(n) + " bytes:";
     static const char HEX[] = "0123456789ABCDEF";
     line.reserve(line.size() + 3 * n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -26,5 +26,5 @@ std::string FrameTraceLine(bool sent, std::chrono::system_clock::time_point when
 
 std::string FrameTraceLine(const TracedFrame& frame)
 {
-    return FrameTraceLine(frame.sent, frame.when, frame.bytes.data(), frame.bytes.size());
+    return FrameTraceLine(frame.kind, frame.when, frame.bytes.data(), frame.bytes.size());
 }

@@ -9,15 +9,20 @@
 #include <string>
 #include <vector>
 
+// What a traced frame is: the sealed request, the bytes stored as its reply,
+// or a copy of the request that an echoing half-duplex adapter handed back
+// before the reply (dropped from the reply, traced on its own).
+enum class FrameKind : std::uint8_t { Sent, Received, Echo };
+
 // A frame as the exchange saw it: taken during the exchange, written down after it.
 struct TracedFrame {
-    bool sent = false;  // true: the sealed request; false: the bytes stored as its reply
+    FrameKind kind = FrameKind::Received;
     std::chrono::system_clock::time_point when;
     std::vector<std::uint8_t> bytes;
 };
 
 // "12:34:56.007 sent 13 bytes: 56 4F ... 1B"; a reply of nothing reads
-// "... received 0 bytes:". No line end.
-std::string FrameTraceLine(bool sent, std::chrono::system_clock::time_point when, const std::uint8_t* data,
+// "... received 0 bytes:"; an echo "... echo 13 bytes: ...". No line end.
+std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point when, const std::uint8_t* data,
                            std::size_t n);
 std::string FrameTraceLine(const TracedFrame& frame);

@@ -53,7 +53,7 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
     if (requestLength >= 2)
         SealCrcTrailer(request, requestLength);
     if (Trace())
-        Trace()(true, request, requestLength);
+        Trace()(FrameKind::Sent, request, requestLength);
 
     // A failed write is not reported on its own: it ends, like silence, in the deadline.
     SerialWriteAll(port, request, requestLength);
@@ -83,7 +83,7 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
     }
 
     if (Trace())
-        Trace()(false, response, store.count);
+        Trace()(FrameKind::Received, response, store.count);
 
     const ReplyVerdict v = JudgeReply(response, store.count);
     if (acceptedLength)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/frame_trace.h"
 #include "link/reply_judgement.h"
 #include "link/serial_port.h"
 
@@ -37,5 +38,5 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
 // (for kt5530ctl --trace). sent is true for the request, which is reported
 // sealed, before it is written; the reply is reported before it is judged,
 // with n 0 when nothing was stored.
-using TransactTrace = std::function<void(bool sent, const std::uint8_t* data, std::size_t n)>;
+using TransactTrace = std::function<void(FrameKind kind, const std::uint8_t* data, std::size_t n)>;
 void SetTransactTrace(TransactTrace trace);

@@ -10,8 +10,8 @@ CTrafficRecorder::CTrafficRecorder()
     // A read is two frames; room for a few exchanges saves the allocation
     // inside the exchange in the usual case.
     m_frames.reserve(16);
-    SetTransactTrace([this](bool sent, const std::uint8_t* data, std::size_t n) {
-        m_frames.push_back(TracedFrame{sent, std::chrono::system_clock::now(), {data, data + n}});
+    SetTransactTrace([this](FrameKind kind, const std::uint8_t* data, std::size_t n) {
+        m_frames.push_back(TracedFrame{kind, std::chrono::system_clock::now(), {data, data + n}});
     });
 }
 

@@ -68,8 +68,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(OpenPort(port, peer.slavePath(), 115200, 0, 0));
-        SetTransactTrace([this](bool sent, const std::uint8_t* data, std::size_t n) {
-            (sent ? traceSent : traceStored).assign(data, data + n);
+        SetTransactTrace([this](FrameKind kind, const std::uint8_t* data, std::size_t n) {
+            (kind == FrameKind::Sent ? traceSent : traceStored).assign(data, data + n);
         });
     }
     void TearDown() override

@@ -34,8 +34,8 @@ void InstallConsoleMessages()
 
 void InstallFrameTrace()
 {
-    SetTransactTrace([](bool sent, const std::uint8_t* data, std::size_t n) {
-        const std::string line = FrameTraceLine(sent, std::chrono::system_clock::now(), data, n);
+    SetTransactTrace([](FrameKind kind, const std::uint8_t* data, std::size_t n) {
+        const std::string line = FrameTraceLine(kind, std::chrono::system_clock::now(), data, n);
         std::fprintf(stderr, "%s\n", line.c_str());
     });
 }
