@@ -114,11 +114,18 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
         return FALSE;
     case WM_ENDSESSION:
         // Logging off ends the process without ending the modal run: write
-        // the settings back now.
-        if (wParam)
+        // the settings back now. The window ends too: a session that goes on
+        // after all (a program closed for an update) would keep a window
+        // whose buttons have no logic behind them.
+        if (wParam) {
             EndLogic();
+            EndDialog(hDlg, IDCANCEL);
+        }
         SetResult(hDlg, 0);
         return TRUE;
+    case WM_DESTROY:
+        ForgetMessageBoxOwner(hDlg);
+        return FALSE;
     default:
         return FALSE;
     }
@@ -127,6 +134,8 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
 void CKT5530Window::OnInitDialog(HWND hDlg)
 {
     m_controls.Attach(hDlg);
+    // Boxes from here on, start-up's included, are owned by the window.
+    SetMessageBoxOwner(hDlg);
     m_paint = SetUpDlgLook(hDlg);
     for (const ControlRow& row : DLG_CONTROLS)
         if (row.kind == ControlKind::List)

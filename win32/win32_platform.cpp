@@ -12,6 +12,7 @@
 namespace {
 int g_busyDepth = 0;
 bool g_boxUp = false;
+HWND g_boxOwner = nullptr;
 HCURSOR g_cursorBefore = nullptr;
 
 HCURSOR WaitCursor() { return LoadCursorW(nullptr, IDC_WAIT); }
@@ -25,7 +26,11 @@ void ShowMessageBox(const std::string& textUtf8, unsigned type)
     g_boxUp = true;
     if (g_busyDepth > 0)
         SetCursor(ArrowCursor());
-    MessageBoxW(GetActiveWindow(), WideFromUtf8(textUtf8).c_str(), ExecutableBaseName().c_str(), MB_OK | icon);
+    // Owned by the window, not by whichever window is active (none while the
+    // window is inactive or starting): an owned box disables its owner, so no
+    // second command can start under it.
+    HWND owner = g_boxOwner != nullptr && IsWindow(g_boxOwner) ? g_boxOwner : nullptr;
+    MessageBoxW(owner, WideFromUtf8(textUtf8).c_str(), ExecutableBaseName().c_str(), MB_OK | MB_APPLMODAL | icon);
     g_boxUp = false;
     if (g_busyDepth > 0)
         SetCursor(WaitCursor());
@@ -47,6 +52,21 @@ std::wstring ExecutableBaseName()
 }
 
 bool BusyCursorWanted() { return g_busyDepth > 0 && !g_boxUp; }
+
+void SetMessageBoxOwner(HWND owner) { g_boxOwner = owner; }
+
+void ForgetMessageBoxOwner(HWND window)
+{
+    if (g_boxOwner == window)
+        g_boxOwner = nullptr;
+}
+
+bool RegisterForRestart()
+{
+    // No arguments to repeat: the program takes none. Windows restarts it
+    // after an update or a crash (once it has run for a minute).
+    return SUCCEEDED(RegisterApplicationRestart(nullptr, 0));
+}
 
 void InstallWin32Platform()
 {

@@ -1,15 +1,28 @@
 #pragma once
 // The program's message box and busy cursor on Windows.
+#include <windows.h>
+
+#include <string>
 
 // Installs MessageBoxW as the application's message box (caption: the
-// executable's name without extension; OK only; warning or information icon)
-// and the IDC_WAIT busy cursor.
+// executable's name without extension; OK only; warning or information icon;
+// application-modal over the window of SetMessageBoxOwner) and the IDC_WAIT
+// busy cursor.
 void InstallWin32Platform();
+
+// The window that owns every message box, and is disabled while one is up;
+// nullptr: boxes without owner.
+void SetMessageBoxOwner(HWND owner);
+// Clears the owner if it is window (a window going away).
+void ForgetMessageBoxOwner(HWND window);
+
+// Asks Windows to start the program again after it was ended for an update
+// or by a crash or hang (Vista and later); false when refused.
+bool RegisterForRestart();
 
 // TRUE while a command shows the busy cursor and no message box is up: the
 // window then answers WM_SETCURSOR with the busy cursor.
 bool BusyCursorWanted();
 
 // The executable's file name without folder and extension ("kt5530").
-#include <string>
 std::wstring ExecutableBaseName();

@@ -70,6 +70,20 @@ TEST_F(Win32Platform, BusyCursorDuringACommandAndTheArrowWhileABoxIsUp)
     EXPECT_FALSE(BusyCursorWanted());
 }
 
+// Wine accepts the registration but keeps nothing to read back (and never
+// restarts a program); Windows answers with what was registered.
+TEST_F(Win32Platform, RegistersForRestartWithoutArguments_WineKeepsNoRegistration)
+{
+    EXPECT_TRUE(RegisterForRestart());
+    wchar_t commandLine[RESTART_MAX_CMD_LINE] = {};
+    DWORD size = RESTART_MAX_CMD_LINE, flags = 0xFFFF;
+    const HRESULT got = GetApplicationRestartSettings(GetCurrentProcess(), commandLine, &size, &flags);
+    if (FAILED(got))
+        GTEST_SKIP() << "no registration to read back here (0x" << std::hex << got << ")";
+    EXPECT_EQ(std::wstring(commandLine), L"");
+    EXPECT_EQ(flags, 0u) << "restarted after an update, a crash and a hang alike";
+}
+
 TEST_F(Win32Platform, AboutBoxShowsIconVersionAndClosesWithEsc)
 {
     std::string caption;

@@ -9,13 +9,27 @@
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "dialog_fixture.h"
+#include "platform/app_message_box.h"
+#include "platform/busy_cursor.h"
 #include "win32/kt5530_window.h"
+#include "win32/win32_platform.h"
 #include "platform/text_win32.h"
 #include "window/control_ids.h"
 #include "window/menu_commands.h"
 
 namespace {
 std::vector<std::string> NoPorts() { return {}; }
+
+// The program's own message box and busy cursor instead of the recorder, for
+// one test.
+struct RealBoxes {
+    RealBoxes() { InstallWin32Platform(); }
+    ~RealBoxes()
+    {
+        SetAppMessageBoxHandler(nullptr);
+        SetBusyCursorHooks({});
+    }
+};
 
 class Win32Window : public ::testing::Test {
 protected:
@@ -110,11 +124,80 @@ TEST_F(Win32Window, ButtonsStyledAndLabelsColouredAtStartUp)
     EXPECT_EQ(c.TextColor(IDC_LBL_BROADCAST), CLR_BLUE);
 }
 
-TEST_F(Win32Window, EndOfSessionWritesTheSettingsBack)
+TEST_F(Win32Window, EndOfSessionWritesTheSettingsBackAndEndsTheWindow)
 {
     SendMessageW(window.Window(), WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(window.Logic(), nullptr);
     EXPECT_NE(ReadWholeFile(ini).find("PCCom=COM1"), std::string::npos) << ReadWholeFile(ini);
+    EXPECT_FALSE(IsWindowVisible(window.Window())) << "no window is left with buttons that do nothing";
+}
+
+TEST_F(Win32Window, SessionThatDoesNotEndLeavesTheWindowAsItWas)
+{
+    SendMessageW(window.Window(), WM_ENDSESSION, FALSE, 0);
+    EXPECT_NE(window.Logic(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(window.Window()));
+}
+
+// A program closed for an update gets WM_ENDSESSION with ENDSESSION_CLOSEAPP,
+// and its process may live on: the modal run must end.
+TEST(Win32WindowModal, ClosedForAnUpdateTheModalRunEnds)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string ini = dir.file("KT_5530.ini");
+    CKT5530Window window{ini, &NoPorts};
+    bool stayedUp = false;
+    WhenModalUp([&](HWND dlg) {
+        SendMessageW(dlg, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+        stayedUp = IsWindowVisible(dlg) != FALSE;
+        if (stayedUp)
+            EndDialog(dlg, 0);  // the test's own way out; a user would have none
+    });
+    EXPECT_EQ(window.DoModal(), IDCANCEL);
+    EXPECT_FALSE(stayedUp);
+    EXPECT_NE(ReadWholeFile(ini).find("PCCom=COM1"), std::string::npos) << ReadWholeFile(ini);
+}
+
+// With another window active, a box still belongs to the configuration window:
+// it is disabled under the box, so no second command starts there.
+TEST_F(Win32Window, MessageBoxIsOwnedByTheWindowAndDisablesItWhileUp)
+{
+    RealBoxes boxes;
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 80, 40, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetActiveWindow(other);
+    PumpMessages();
+    ASSERT_NE(GetActiveWindow(), window.Window());
+    HWND owner = nullptr;
+    bool enabledUnderBox = true;
+    std::string text;
+    WhenModalUp([&](HWND box) {
+        owner = GetWindow(box, GW_OWNER);
+        enabledUnderBox = IsWindowEnabled(window.Window()) != FALSE;
+        text = TextOf(GetDlgItem(box, 0xFFFF));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_READ, BN_CLICKED), 0);
+    EXPECT_EQ(text, "端口没有打开！");
+    EXPECT_EQ(owner, window.Window());
+    EXPECT_FALSE(enabledUnderBox);
+    EXPECT_TRUE(IsWindowEnabled(window.Window())) << "enabled again once the box is gone";
+    DestroyWindow(other);
+}
+
+TEST_F(Win32Window, BoxAfterTheWindowHasGoneHasNoOwner)
+{
+    RealBoxes boxes;
+    window.Destroy();
+    HWND owner = reinterpret_cast<HWND>(1);
+    WhenModalUp([&](HWND box) {
+        owner = GetWindow(box, GW_OWNER);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    AppMessageBox("保存失败");
+    EXPECT_EQ(owner, nullptr) << "a box owned by a destroyed window would not show at all";
 }
 
 TEST_F(Win32Window, ExitEndsTheWindowAndDestroyingItWritesTheSettingsBack)
