@@ -47,6 +47,30 @@ void PaintGroupBox(HWND group, HFONT font)
         DeleteObject(pen);
 }
 
+// 10 points at dpi: 13 pixels at 96 dpi, 20 at 144.
+HFONT MakeGroupFont(int dpi)
+{
+    return CreateFontW(-MulDiv(10, dpi, 72), 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       L"Microsoft Sans Serif");
+}
+
+// The resolution of the monitor the window is on. GetDpiForWindow came with
+// Windows 10 (1607); before it the screen has one resolution for every window.
+int WindowDpi(HWND h)
+{
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpi != nullptr)
+        if (const UINT dpi = getDpi(h))
+            return static_cast<int>(dpi);
+    HDC dc = GetDC(h);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(h, dc);
+    return dpi;
+}
+
 LRESULT CALLBACK GroupBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR font)
 {
     switch (msg) {
@@ -74,17 +98,28 @@ DlgPaintObjects SetUpDlgLook(HWND hDlg)
 {
     DlgPaintObjects objects;
     objects.background = CreateSolidBrush(CLR_WINDOW_BACKGROUND);
-    HDC dc = GetDC(hDlg);
-    // 10 points at the screen's resolution: 13 pixels at 96 dpi.
-    const int height = -MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(hDlg, dc);
-    objects.groupFont = CreateFontW(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                    DEFAULT_PITCH | FF_DONTCARE, L"Microsoft Sans Serif");
+    objects.groupFont = MakeGroupFont(WindowDpi(hDlg));
     for (const ControlRow& row : DLG_CONTROLS)
         if (row.kind == ControlKind::GroupBox)
             PaintGroupBoxOurselves(GetDlgItem(hDlg, row.id), objects);
     return objects;
+}
+
+void OnDpiChanged(HWND hDlg, int dpi, const RECT& suggested, DlgPaintObjects& objects)
+{
+    // The captions' font for the new resolution; the frames' tops follow
+    // its height when they are painted again.
+    HFONT old = objects.groupFont;
+    objects.groupFont = MakeGroupFont(dpi);
+    for (const ControlRow& row : DLG_CONTROLS)
+        if (row.kind == ControlKind::GroupBox)
+            PaintGroupBoxOurselves(GetDlgItem(hDlg, row.id), objects);
+    if (old != nullptr)
+        DeleteObject(old);
+    // The size Windows proposes keeps the window's place on the new monitor.
+    SetWindowPos(hDlg, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hDlg, nullptr, TRUE);
 }
 
 void DeleteDlgPaintObjects(DlgPaintObjects& objects)
@@ -137,9 +172,13 @@ void PaintGroupBoxOurselves(HWND group, const DlgPaintObjects& objects)
 }
 
 bool OnLookMessage(UINT msg, WPARAM wParam, LPARAM lParam, const CWin32Controls& controls,
-                   const DlgPaintObjects& objects, INT_PTR& result)
+                   DlgPaintObjects& objects, INT_PTR& result)
 {
     switch (msg) {
+    case WM_DPICHANGED:
+        OnDpiChanged(controls.Dialog(), HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam), objects);
+        result = TRUE;
+        return true;
     case WM_CTLCOLORDLG:
         result = reinterpret_cast<INT_PTR>(objects.background);
         return true;

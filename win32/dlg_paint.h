@@ -11,7 +11,7 @@ class CWin32Controls;
 // Drawing objects of one window, made when it is created and deleted with it.
 struct DlgPaintObjects {
     HBRUSH background = nullptr;  // CLR_WINDOW_BACKGROUND
-    HFONT groupFont = nullptr;    // 10 pt "Microsoft Sans Serif", for group-box captions
+    HFONT groupFont = nullptr;    // 10 pt "Microsoft Sans Serif" at the window's dpi, for group-box captions
 };
 // Makes the drawing objects and lets the group boxes of the layout paint
 // themselves; call once the controls exist.
@@ -19,10 +19,15 @@ DlgPaintObjects SetUpDlgLook(HWND hDlg);
 void DeleteDlgPaintObjects(DlgPaintObjects& objects);
 
 // Answers the messages that colour the window (WM_CTLCOLORDLG,
-// WM_CTLCOLORSTATIC, WM_DRAWITEM): true when msg was one of them, with the
-// dialog procedure's return value in result.
+// WM_CTLCOLORSTATIC, WM_DRAWITEM) and WM_DPICHANGED: true when msg was one of
+// them, with the dialog procedure's return value in result.
 bool OnLookMessage(UINT msg, WPARAM wParam, LPARAM lParam, const CWin32Controls& controls,
-                   const DlgPaintObjects& objects, INT_PTR& result);
+                   DlgPaintObjects& objects, INT_PTR& result);
+
+// The window moved to a monitor of another resolution (dpi): the captions'
+// font is made anew for it, the group boxes are painted with it, and the
+// window takes the rectangle Windows suggested.
+void OnDpiChanged(HWND hDlg, int dpi, const RECT& suggested, DlgPaintObjects& objects);
 
 // A label's text in its colour straight on the window's background; returns
 // the brush WM_CTLCOLORSTATIC answers with.

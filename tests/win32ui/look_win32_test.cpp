@@ -117,6 +117,61 @@ TEST_F(Win32Look, GroupBoxGreyFrameOverTheWindowsBackground)
     ReleaseDC(group, dc);
 }
 
+// Row of the frame's top edge, left of the caption; -1 when none is painted.
+int FrameTop(HWND group)
+{
+    RECT r;
+    GetClientRect(group, &r);
+    HDC dc = GetDC(group);
+    int top = -1;
+    for (int y = 0; y < r.bottom / 2 && top < 0; ++y)
+        if (GetPixel(dc, 4, y) == CLR_GROUP_FRAME)
+            top = y;
+    ReleaseDC(group, dc);
+    return top;
+}
+
+// Half the cell height of the captions' face at 10 points and dpi: where the
+// frame's top edge belongs.
+int HalfCaptionHeight(HWND h, int dpi)
+{
+    HFONT font = CreateFontW(-MulDiv(10, dpi, 72), 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             L"Microsoft Sans Serif");
+    HDC dc = GetDC(h);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    DeleteObject(font);
+    return tm.tmHeight / 2;
+}
+
+// Wine's display driver never moves a window between monitors of different
+// resolutions, so it never sends WM_DPICHANGED: the test sends the message
+// Windows would, with the rectangle Windows would suggest.
+TEST(Win32LookDpi, SyntheticDpiChangedAt144And96RemakesTheCaptionsAndTakesTheSuggestedSize_WineNeverSendsIt)
+{
+    BareDialog dlg;
+    HWND w = dlg.Window();
+    HWND group = dlg.Item(ID_GROUP_HART);
+    RECT start;
+    GetWindowRect(w, &start);
+    for (int dpi : {144, 96}) {
+        SCOPED_TRACE(dpi);
+        RECT suggested{start.left, start.top, start.left + MulDiv(start.right - start.left, dpi, 96),
+                       start.top + MulDiv(start.bottom - start.top, dpi, 96)};
+        SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages();
+        RECT now;
+        GetWindowRect(w, &now);
+        EXPECT_TRUE(EqualRect(&now, &suggested));
+        EXPECT_EQ(FrameTop(group), HalfCaptionHeight(group, dpi));
+    }
+}
+
 TEST_F(Win32Look, ButtonFacesInTheirColoursForClosedAndOpenPort)
 {
     CWin32Controls& c = Dlg().Controls();
