@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/app_message_box.h"
+#include "platform/settings_text.h"
 
 const SettingRow SETTINGS_TABLE[SETTINGS_COUNT] = {
     {"PCCom", "COM1"},
@@ -82,10 +83,12 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
             if (entry < 0)
                 continue;
             // The buffer is terminated by whoever filled it; never read past it anyway.
-            char text[SETTINGS_VALUE_SIZE];
-            CopyIntoBuffer(text, values[i], BoundedLength(values[i], SETTINGS_VALUE_SIZE - 1),
-                           SETTINGS_VALUE_SIZE - 1);
-            file.ReplaceValue(entry, text);
+            const std::string utf8(values[i], BoundedLength(values[i], SETTINGS_VALUE_SIZE - 1));
+            // The whole file is in one code page. A value it cannot express
+            // is not stored: the entry keeps what it held.
+            std::string text;
+            if (SettingsTextFromUtf8(utf8, text))
+                file.ReplaceValue(entry, text.c_str());
         }
         return TRUE;
     }
@@ -100,8 +103,8 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
         int entry = FindSettingEntry(file, row.key);
         if (entry >= 0 && file.m_values[entry][0] != '\0') {
             // A longer value is cut short rather than lost to the default.
-            const char* stored = file.m_values[entry];
-            CopyIntoBuffer(values[i], stored, std::strlen(stored), LOADED_VALUE_MAX);
+            const std::string stored = Utf8FromSettingsText(file.m_values[entry]);
+            CopyIntoBuffer(values[i], stored.data(), stored.size(), LOADED_VALUE_MAX);
             continue;
         }
         // The rows have the first 34 places of the list, as they always had;

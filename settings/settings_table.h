@@ -40,6 +40,9 @@ int FindSettingEntry(const CConfigFile& file, const char* key);
 // value or the default of each row, appending missing rows to the list; shows
 // the two information boxes and returns FALSE when the file cannot be opened.
 // Store (bLoad FALSE): copies every buffer into the value of its row's entry.
+// The buffers hold UTF-8, the file the settings code page
+// (platform/settings_text.h); a value that code page cannot express is not
+// stored, and its entry keeps the value it had.
 BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const std::string& path);
 
 // Copies text into a settings buffer, never beyond its room.

@@ -177,3 +177,48 @@ TEST(SettingsWin32, RememberedFolderIsStoredInTheAnsiCodePage)
 }
 
 }  // namespace
+
+namespace {
+
+// The values of the rows share the file, and its code page, with the folder.
+TEST(SettingsWin32, ValuesAreStoredAndReadInTheAnsiCodePageAsTheFolderIs)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the bytes checked are those of code page 1252, not " << GetACP();
+    struct Case {
+        const char* typed;     // UTF-8, as the window's edit gave it
+        const char* line;      // the row's line in the file
+        const char* readBack;  // the buffer at the next start
+    };
+    const Case cases[] = {
+        {"12", "PCAddr=12\r\n", "12"},
+        {"Größe", "PCAddr=Gr\xF6\xDF" "e\r\n", "Größe"},
+        // Not in the code page: the entry keeps what it held.
+        {"测试", "PCAddr=7\r\n", "7"},
+        {"é测", "PCAddr=7\r\n", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TempDir dir;
+        const std::string path = dir.path() + "\\KT_5530.ini";
+        ASSERT_TRUE(WriteWholeFile(path, "PCAddr=7\r\n"));
+        {
+            CConfigFile file;
+            IniValues values = {};
+            ASSERT_TRUE(ExchangeSettings(file, values, TRUE, path));
+            EXPECT_STREQ(values[INI_PC_ADDR], "7");
+            SetIniValue(values[INI_PC_ADDR], c.typed);
+            ExchangeSettings(file, values, FALSE, path);
+            ASSERT_TRUE(StoreParamsFolder(file, "C:\\Jörg"));
+        }
+        const std::string text = ReadWholeFile(path);
+        EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;
+        EXPECT_NE(text.find("ParamsFolder=C:\\J\xF6rg\r\n"), std::string::npos) << text;
+        CConfigFile file;
+        IniValues values = {};
+        ASSERT_TRUE(ExchangeSettings(file, values, TRUE, path));
+        EXPECT_STREQ(values[INI_PC_ADDR], c.readBack);
+    }
+}
+
+}  // namespace
