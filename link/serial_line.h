@@ -14,5 +14,7 @@ SerialParityCode SerialParityFromIndex(int parity);
 // with a parity or framing error included. Flow control and special
 // characters stay as they are, except software flow control, which is
 // switched off. Returns FALSE when the driver refuses the settings or runs
-// the line at another rate.
-BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStopBits);
+// the line at another rate; *rateRead (when given) then holds the rate read
+// back, 0 when none was.
+BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStopBits,
+                   DWORD* rateRead = nullptr);

@@ -19,8 +19,10 @@ bool RateMatches(unsigned actual, DWORD wanted)
 
 }  // namespace
 
-BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStopBits)
+BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStopBits, DWORD* rateRead)
 {
+    if (rateRead != nullptr)
+        *rateRead = 0;
     // A zero rate would hang the line up instead of setting a speed.
     if (baudRate == 0)
         return FALSE;
@@ -63,5 +65,7 @@ BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStop
     struct termios2 back {};
     if (ioctl(fd, TCGETS2, &back) != 0)
         return FALSE;
+    if (rateRead != nullptr)
+        *rateRead = back.c_ospeed;
     return RateMatches(back.c_ospeed, baudRate) ? TRUE : FALSE;
 }

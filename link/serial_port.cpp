@@ -4,6 +4,7 @@
 #include "link/serial_port.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/app_message_box.h"
@@ -46,6 +47,16 @@ DWORD SerialWriteTimeoutMultiplier(float bitsPerChar, DWORD baudRate)
     // One character time in whole milliseconds, raised to the next whole number;
     // the tiny addend leaves a quotient that is already whole unchanged.
     return TruncToDword(static_cast<double>(bitsPerChar) * 1000.0 / baudRate + 0.999999999999);
+}
+
+std::string SerialLineRefusedText(DWORD asked, DWORD rateRead)
+{
+    std::string text = "设置端口状态发生错误！";
+    // A speed the driver silently replaced: the technician learns it was the rate.
+    if (rateRead != 0 && rateRead != asked)
+        text += "\n所选波特率为 " + std::to_string(asked) + "，驱动程序报告的波特率为 " +
+                std::to_string(rateRead) + "。";
+    return text;
 }
 
 // The platform opens quietly; the window and the tools want the message.

@@ -62,5 +62,10 @@ BOOL SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits);
 // (EACCES, EPERM), followed by a line saying how to get it.
 std::string SerialOpenFailureText(const std::string& path, int err);
 
+// Text of the box for line settings the driver refused:
+// "设置端口状态发生错误！", and when it took them but runs another rate
+// (rateRead not 0 and not asked), a second line naming both rates.
+std::string SerialLineRefusedText(DWORD asked, DWORD rateRead);
+
 // Releases the port if a handle is held, forgets the handle and clears m_bOpen.
 void ClosePort(CSerialPort& port);

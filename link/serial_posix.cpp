@@ -110,10 +110,11 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     // Whatever the line held from before is not ours to read.
     SerialPurge(port);
 
-    if (!SerialSetLine(port.m_hCom, baudRate, parityCode, stopBits == 1)) {
+    DWORD rateRead = 0;
+    if (!SerialSetLine(port.m_hCom, baudRate, parityCode, stopBits == 1, &rateRead)) {
         ReleaseDescriptor(port.m_hCom);
         port.m_hCom = SERIAL_NO_HANDLE;
-        failure = {true, "设置端口状态发生错误！"};
+        failure = {true, SerialLineRefusedText(baudRate, rateRead)};
         return FALSE;
     }
 

@@ -29,9 +29,11 @@ BYTE DcbParity(SerialParityCode code)
 // Sets exactly the fields the tool owns and leaves flow control and the
 // special characters as the driver has them. The rate is read back: a driver
 // that reports success but runs the line at another speed (Wine takes 14400
-// and 56000 as 38400) would have the tool talk at the wrong speed.
-bool SetLine(HANDLE h, DWORD baudRate, SerialParityCode parity, bool twoStopBits)
+// and 56000 as 38400) would have the tool talk at the wrong speed; rateRead
+// gets the rate read back (0 when none was).
+bool SetLine(HANDLE h, DWORD baudRate, SerialParityCode parity, bool twoStopBits, DWORD& rateRead)
 {
+    rateRead = 0;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     GetCommState(h, &dcb);
@@ -52,7 +54,10 @@ bool SetLine(HANDLE h, DWORD baudRate, SerialParityCode parity, bool twoStopBits
 
     DCB back{};
     back.DCBlength = sizeof back;
-    return GetCommState(h, &back) && back.BaudRate == baudRate;
+    if (!GetCommState(h, &back))
+        return false;
+    rateRead = back.BaudRate;
+    return back.BaudRate == baudRate;
 }
 
 // Reads return at once with what has arrived; a write of n bytes may take
@@ -101,10 +106,11 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
 
     SetTimeouts(h, port.m_fBitsPerChar, baudRate);
 
-    if (!SetLine(h, baudRate, parityCode, stopBits == 1)) {
+    DWORD rateRead = 0;
+    if (!SetLine(h, baudRate, parityCode, stopBits == 1, rateRead)) {
         CloseHandle(h);
         port.m_hCom = SERIAL_NO_HANDLE;
-        failure = {true, "设置端口状态发生错误！"};
+        failure = {true, SerialLineRefusedText(baudRate, rateRead)};
         return FALSE;
     }
 
@@ -119,7 +125,8 @@ BOOL SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits)
     if (port.m_hCom == SERIAL_NO_HANDLE)
         return FALSE;
     SetTimeouts(Handle(port), port.m_fBitsPerChar, baudRate);
-    const bool ok = SetLine(Handle(port), baudRate, SerialParityFromIndex(parity), stopBits == 1);
+    DWORD rateRead = 0;
+    const bool ok = SetLine(Handle(port), baudRate, SerialParityFromIndex(parity), stopBits == 1, rateRead);
     PurgeComm(Handle(port), SERIAL_PURGE_ALL);
     return ok ? TRUE : FALSE;
 }

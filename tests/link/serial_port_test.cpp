@@ -62,6 +62,22 @@ TEST(SerialPortTest, WriteTimeoutMultiplierPerCharacter)
     EXPECT_EQ(SERIAL_WRITE_TIMEOUT_CONSTANT, 250u);
 }
 
+TEST(SerialPortTest, RefusedLineNamesTheRateOnlyWhenTheDriverRanAnother)
+{
+    struct Case {
+        DWORD asked, rateRead;
+        const char* text;
+    };
+    const Case cases[] = {
+        {14400, 38400, "设置端口状态发生错误！\n所选波特率为 14400，驱动程序报告的波特率为 38400。"},
+        {56000, 57600, "设置端口状态发生错误！\n所选波特率为 56000，驱动程序报告的波特率为 57600。"},
+        {9600, 0, "设置端口状态发生错误！"},     // refused outright, nothing read back
+        {9600, 9600, "设置端口状态发生错误！"},  // the rate was not what failed
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SerialLineRefusedText(c.asked, c.rateRead), c.text) << c.asked << " " << c.rateRead;
+}
+
 TEST(SerialPortTest, NewRecordHoldsNoHandle)
 {
     const CSerialPort port;

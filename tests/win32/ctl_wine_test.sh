@@ -60,6 +60,8 @@ rate_wine_runs_at_38400_is_refused)
   for baud in 14400 56000; do
     ctl_exe --port "$KT_COM_SIM" --baud $baud read >/dev/null 2>"$tmp/err" && fail "$baud accepted"
     grep -q '设置端口状态发生错误！' "$tmp/err" || fail "$baud: $(cat "$tmp/err")"
+    tr -d '\r' <"$tmp/err" | grep -qx "所选波特率为 $baud，驱动程序报告的波特率为 38400。" ||
+      fail "$baud: no rates: $(cat "$tmp/err")"
   done
   ;;
 scan_finds_the_simulator_after_the_given_settings)

@@ -115,7 +115,10 @@ TEST(SerialWin32, RateTheDriverDidNotTakeIsRefused_WineRuns14400And56000At38400)
         EXPECT_FALSE(OpenPort(port, com, baud, 0, 0)) << baud;
         EXPECT_FALSE(port.m_bOpen);
         EXPECT_EQ(port.m_hCom, SERIAL_NO_HANDLE);
-        EXPECT_EQ(messages.texts(), std::vector<std::string>{"设置端口状态发生错误！"});
+        // The second line tells the technician it is the speed.
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"设置端口状态发生错误！\n所选波特率为 " +
+                                                             std::to_string(baud) +
+                                                             "，驱动程序报告的波特率为 38400。"});
     }
     // The refused open released the port: it opens again at once.
     OpenedPort again(com, 9600);
