@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_open.h"
+
 ParamsTextRead ReadParamsTextStream(std::FILE* in, std::string& text, std::string& reason)
 {
     text.clear();
@@ -27,7 +29,8 @@ ParamsTextRead ReadParamsTextStream(std::FILE* in, std::string& text, std::strin
 
 ParamsTextRead ReadParamsTextFile(const std::string& path, std::string& text, std::string& reason)
 {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    // Through the platform: on Windows a UTF-8 path needs the wide call.
+    std::FILE* in = OpenFileForReading(path);
     if (!in) {
         reason = std::strerror(errno);
         return ParamsTextRead::Unreadable;

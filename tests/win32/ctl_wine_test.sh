@@ -110,6 +110,21 @@ windows_simulator_serves_windows_tool_over_a_port_pair)
     fail "write: $(cat "$tmp/err")"
   ctl_exe --port "$KT_COM_PAIR_B" read | tr -d '\r' | grep -qx 'hartInterval=40' || fail "written value not read back"
   ;;
+file_names_the_code_page_lacks_reach_both_programs)
+  # Wine's code page is 1252 here: 参数 has no ANSI form, only the wide
+  # command line carries it.
+  ctl_linux --port "$KT_PTY_SIM" read >"$tmp/参数.txt" || fail "Linux read"
+  ctl_exe --port "$KT_COM_SIM" write "$(winepath -w "$tmp/参数.txt" 2>/dev/null)" >"$tmp/out" 2>"$tmp/err" ||
+    fail "write: $(cat "$tmp/err")"
+  grep -q '参数设置成功！' "$tmp/out" || fail "no success message: $(cat "$tmp/out")"
+  printf 'hartInterval=41\n' >"$tmp/块.txt"
+  "$wine_run" "$win_build/kt5530-sim.exe" --port "$KT_COM_PAIR_A" \
+    --block-file "$(winepath -w "$tmp/块.txt" 2>/dev/null)" >"$tmp/sim.out" 2>"$tmp/sim.err" </dev/null &
+  bg+=($!)
+  for _ in $(seq 200); do [ -s "$tmp/sim.out" ] && break; sleep 0.05; done
+  ctl_exe --port "$KT_COM_PAIR_B" read >"$tmp/win.txt" 2>"$tmp/err" || fail "read: $(cat "$tmp/err" "$tmp/sim.err")"
+  tr -d '\r' <"$tmp/win.txt" | grep -qx 'hartInterval=41' || fail "block file not used: $(cat "$tmp/sim.err")"
+  ;;
 simulator_pty_and_link_options_are_linux_only)
   "$wine_run" "$win_build/kt5530-sim.exe" </dev/null >/dev/null 2>"$tmp/err" && fail "started without --port"
   grep -q 'pseudo-terminals are Linux-only: give --port COMn' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"

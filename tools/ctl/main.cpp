@@ -6,6 +6,7 @@
 #include "ctl_commands.h"
 #include "ctl_options.h"
 #include "ctl_output.h"
+#include "platform/program_args.h"
 #include "platform/std_descriptors.h"
 
 namespace {
@@ -43,7 +44,9 @@ int main(int argc, char** argv)
     // First of all: a port opened later must never become standard output.
     if (!EnsureStdDescriptorsOpen())
         return CTL_EXIT_FAILED;
-    const int status = Run(argc, argv);
+    ProgramArgs args;
+    LoadProgramArgs(argc, argv, args);
+    const int status = Run(args.argc(), args.argv.data());
     // Output that did not arrive is a failure, even after a good exchange.
     if (!FinishStandardOutput() && status == CTL_EXIT_OK)
         return CTL_EXIT_FAILED;

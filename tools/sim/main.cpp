@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/program_args.h"
 #include "platform/std_descriptors.h"
 #include "sim_faults.h"
 #include "sim_frames.h"
@@ -232,7 +233,9 @@ int main(int argc, char** argv)
     });
     SimOptions options;
     std::string error;
-    if (!ParseSimOptions(argc, argv, options, error)) {
+    ProgramArgs args;
+    LoadProgramArgs(argc, argv, args);
+    if (!ParseSimOptions(args.argc(), args.argv.data(), options, error)) {
         std::fprintf(stderr, "kt5530-sim: %s\nTry 'kt5530-sim --help'.\n", error.c_str());
         return 2;
     }
