@@ -64,6 +64,8 @@ foreach(arch win64 win32)
     endforeach()
   endforeach()
 endforeach()
+add_test(NAME win32.release.win32.installer
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/check_release_exe.sh win32 installer)
 foreach(exe kt5530.exe kt5530ctl.exe kt5530-sim.exe)
   add_test(NAME win32.release.win32.imports_on_windows7.${exe}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/check_release_exe.sh win32 imports_on_windows7 ${exe})

@@ -8,6 +8,9 @@
 #   machine                PE32 for i386 (win32), PE32+ for x86-64 (win64)
 #   runs_on_windows7       subsystem and OS version 6.1 or lower in the header
 #   no_debug_sections      stripped: no .debug_* section
+#   installer              (win32) dist/ holds one installer, a 32-bit
+#                          program; the 64-bit one made for the tests is not
+#                          shipped
 #   imports_on_windows7    every imported function is imported by the tested
 #                          64-bit programs too, or named below as exported by
 #                          Windows 7's own DLLs; none of the functions Windows
@@ -103,6 +106,14 @@ case $check in
     [ -n "$(imports "$objdump" "$prog")" ] || fail "no imports read from $exe"
     [ "$bad" -eq 0 ] || fail "$exe imports what Windows 7 may lack"
     ;;
+  installer)
+    shopt -s nullglob
+    setups=("$root"/dist/*setup*.exe)
+    [ ${#setups[@]} -eq 1 ] || fail "dist/ holds ${#setups[@]} installers: ${setups[*]##*/}"
+    [[ ${setups[0]##*/} =~ ^kt5530-setup-[0-9]+[.][0-9]+[.][0-9]+[.][0-9]+[.]exe$ ]] \
+      || fail "installer named ${setups[0]##*/}"
+    "$objdump" -f "${setups[0]}" | grep -q "file format $format\$" || fail "the installer is not $format"
+    ;;
   *) echo "unknown check $check" >&2; exit 2 ;;
 esac
-echo "ok: $arch $check $exe"
+echo "ok: $arch $check${exe:+ $exe}"
