@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build, the Debian package and its
-# installed programs, the Windows programs cross-built and tested under Wine,
-# a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, a build without the window, and a bounded run of
-# the fuzz targets.
+# installed programs, the Windows programs cross-built (64- and 32-bit) and
+# packed (zips, installer), the 64-bit ones and the installer tested under
+# Wine and the 32-bit ones checked by reading them, a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, a build without the window,
+# and a bounded run of the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh

@@ -1,16 +1,5 @@
-# Cross-compiling for 64-bit Windows with Debian's mingw-w64 (POSIX threads
-# variant, which std::thread needs). Used by scripts/build-windows.sh.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64. Used by
+# scripts/build-windows.sh.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(KT_MINGW_PREFIX x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${KT_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${KT_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${KT_MINGW_PREFIX}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${KT_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Test programs run under Wine, through the wrapper that keeps to the build's
-# own Wine prefix.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(build-essential cmake g++ clang libclang-rt-14-dev googletest libgtest-dev
       qt6-base-dev fonts-wqy-microhei xvfb xauth x11-apps x11-utils imagemagick
       qt6-qpa-plugins dpkg-dev lintian file man-db   # the package and its checks
-      g++-mingw-w64-x86-64-posix wine wine64 socat)   # the Windows build and its tests
+      g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
+      binutils-mingw-w64-i686 nsis zip unzip wine wine64 socat)   # the Windows builds, downloads and tests
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

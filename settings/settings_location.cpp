@@ -1,17 +1,30 @@
 #include "settings/settings_location.h"
 
+#include "platform/file_open.h"
 #include "platform/paths.h"
 #include "settings/settings_table.h"
 
 SettingsPlaces SystemSettingsPlaces()
 {
-    return {ExecutableFolder(), UserConfigFolder(), &FolderWritable, &MakeFolders};
+    const std::string exeFolder = ExecutableFolder();
+    return {exeFolder, UserConfigFolder(), &FolderWritable, &MakeFolders, InstalledMarkerIn(exeFolder)};
+}
+
+bool InstalledMarkerIn(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    std::FILE* marker = OpenFileForReading(folder + PATH_SEPARATOR + INSTALLED_MARKER_NAME);
+    if (marker == nullptr)
+        return false;
+    std::fclose(marker);
+    return true;
 }
 
 std::string ChooseSettingsFilePath(const SettingsPlaces& places)
 {
     const std::string besideExe = places.exeFolder + PATH_SEPARATOR + SETTINGS_FILE_NAME;
-    if (places.folderWritable(places.exeFolder))
+    if (!places.installedCopy && places.folderWritable(places.exeFolder))
         return besideExe;
     if (!places.userFolder.empty()) {
         const std::string folder = places.userFolder + PATH_SEPARATOR + SETTINGS_USER_SUBFOLDER;

@@ -51,3 +51,27 @@ endforeach()
 kt_windows_test(dlg_template_portable dlg_template/dlg_template_test.cpp)
 target_link_libraries(test_dlg_template_portable PRIVATE kt5530_dlg_template)
 include(win32ui.cmake)
+
+# The downloads as shipped (scripts/build-windows.sh makes them before this
+# runs): the zips' programs read, not run; the 32-bit ones cannot run here.
+foreach(arch win64 win32)
+  add_test(NAME win32.release.${arch}.contents
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/check_release_exe.sh ${arch} contents)
+  foreach(exe kt5530.exe kt5530ctl.exe kt5530-sim.exe)
+    foreach(check machine runs_on_windows7 no_debug_sections)
+      add_test(NAME win32.release.${arch}.${check}.${exe}
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/check_release_exe.sh ${arch} ${check} ${exe})
+    endforeach()
+  endforeach()
+endforeach()
+add_test(NAME win32.release.win32.installer
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/check_release_exe.sh win32 installer)
+foreach(exe kt5530.exe kt5530ctl.exe kt5530-sim.exe)
+  add_test(NAME win32.release.win32.imports_on_windows7.${exe}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/check_release_exe.sh win32 imports_on_windows7 ${exe})
+endforeach()
+
+# The installer, in a Wine prefix and on a display of its own (no lock needed).
+add_test(NAME win32.installer.silent_install_window_and_uninstall
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/installer_wine_test.sh)
+set_tests_properties(win32.installer.silent_install_window_and_uninstall PROPERTIES TIMEOUT 900)

@@ -1,0 +1,217 @@
+; The Windows installer: the 64-bit programs on 64-bit Windows, the 32-bit
+; ones on 32-bit Windows. For the current user without admin rights by
+; default (%LOCALAPPDATA%\Programs\KT-5530); for all users into Program Files
+; when run as administrator. Silent with /S (/ALLUSERS for all users, as
+; administrator). Built by scripts/package-windows.sh, which hands in:
+;   KT_TARGET   x86-unicode (the shipped one, runs on every Windows) or
+;               amd64-unicode (the same installer for the tests under Wine)
+;   KT_VERSION  a.b.c.d
+;   KT_WIN64, KT_WIN32  folders of the stripped programs
+;   KT_RES      res/ (icon, read-me)
+;   KT_OUTFILE  the installer to write
+Unicode true
+!ifndef KT_TARGET
+  !define KT_TARGET x86-unicode
+!endif
+Target ${KT_TARGET}
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include x64.nsh
+!include FileFunc.nsh
+!include nsDialogs.nsh
+
+!define PRODUCT_NAME "KT-5530参数配置软件"
+!define PUBLISHER "KT网关开发组"
+!define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KT-5530"
+!define SHORTCUT "$SMPROGRAMS\${PRODUCT_NAME}.lnk"
+; Beside kt5530.exe: tells the program it is an installed copy, which keeps
+; its settings in %APPDATA%\kt5530\ even when its folder is writable.
+!define MARKER "kt5530.installed"
+
+Name "${PRODUCT_NAME}"
+OutFile "${KT_OUTFILE}"
+; Admin rights only when the user starts it as administrator.
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+; No InstallDir: $INSTDIR stays empty in .onInit unless /D= gave one, so the
+; folder can follow the chosen scope.
+ShowInstDetails show
+ShowUninstDetails show
+BrandingText "${PUBLISHER}"
+
+!define MUI_ICON "${KT_RES}\kt5530.ico"
+!define MUI_UNICON "${KT_RES}\kt5530.ico"
+!define MUI_ABORTWARNING
+
+Var IsAdmin      ; 1 when running with admin rights
+Var AllUsers     ; 1 for the all-users install
+Var DirGiven     ; 1 when /D= named the folder
+Var RadioUser
+Var RadioAll
+
+!insertmacro MUI_PAGE_WELCOME
+Page custom ScopePage ScopePageLeave
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+VIProductVersion "${KT_VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "${PRODUCT_NAME}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${PRODUCT_NAME} 安装程序"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${KT_VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${KT_VERSION}"
+
+; The shell folders, registry root and default folder of the chosen scope.
+Function ApplyScope
+  ${If} $AllUsers == 1
+    SetShellVarContext all
+    ${If} $DirGiven != 1
+      ${If} ${RunningX64}
+        StrCpy $INSTDIR "$PROGRAMFILES64\KT-5530"
+      ${Else}
+        StrCpy $INSTDIR "$PROGRAMFILES\KT-5530"
+      ${EndIf}
+    ${EndIf}
+  ${Else}
+    SetShellVarContext current
+    ${If} $DirGiven != 1
+      StrCpy $INSTDIR "$LOCALAPPDATA\Programs\KT-5530"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Function .onInit
+  ; The 32-bit installer on 64-bit Windows: the native registry, so that the
+  ; registration is where a 64-bit program's belongs.
+  ${If} ${RunningX64}
+    SetRegView 64
+  ${EndIf}
+  StrCpy $IsAdmin 0
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 == "Admin"
+    StrCpy $IsAdmin 1
+  ${EndIf}
+  StrCpy $DirGiven 0
+  ${If} $INSTDIR != ""
+    StrCpy $DirGiven 1
+  ${EndIf}
+  StrCpy $AllUsers 0
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/ALLUSERS" $2
+  ${IfNot} ${Errors}
+    ${If} $IsAdmin != 1
+      MessageBox MB_ICONSTOP "为所有用户安装需要管理员权限：请右键单击安装程序，选择“以管理员身份运行”。" /SD IDOK
+      SetErrorLevel 740
+      Quit
+    ${EndIf}
+    StrCpy $AllUsers 1
+  ${EndIf}
+  Call ApplyScope
+FunctionEnd
+
+; Asked only of an administrator; everyone else installs for themselves.
+Function ScopePage
+  ${If} $IsAdmin != 1
+    Abort
+  ${EndIf}
+  !insertmacro MUI_HEADER_TEXT "选择安装方式" "为谁安装 ${PRODUCT_NAME}？"
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateRadioButton} 0 10u 100% 12u "只为我安装（安装到我的用户文件夹，不需要管理员权限）"
+  Pop $RadioUser
+  ${NSD_CreateRadioButton} 0 30u 100% 12u "为这台电脑的所有用户安装（安装到 Program Files）"
+  Pop $RadioAll
+  ${If} $AllUsers == 1
+    ${NSD_Check} $RadioAll
+  ${Else}
+    ${NSD_Check} $RadioUser
+  ${EndIf}
+  nsDialogs::Show
+FunctionEnd
+
+Function ScopePageLeave
+  ${NSD_GetState} $RadioAll $0
+  ${If} $0 == ${BST_CHECKED}
+    StrCpy $AllUsers 1
+  ${Else}
+    StrCpy $AllUsers 0
+  ${EndIf}
+  Call ApplyScope
+FunctionEnd
+
+Section "${PRODUCT_NAME}"
+  SetOutPath "$INSTDIR"
+  ${If} ${RunningX64}
+    File "${KT_WIN64}\kt5530.exe"
+    File "${KT_WIN64}\kt5530ctl.exe"
+    File "${KT_WIN64}\kt5530-sim.exe"
+  ${Else}
+    File "${KT_WIN32}\kt5530.exe"
+    File "${KT_WIN32}\kt5530ctl.exe"
+    File "${KT_WIN32}\kt5530-sim.exe"
+  ${EndIf}
+  File "/oname=README.txt" "${KT_RES}\README-windows.txt"
+  FileOpen $0 "$INSTDIR\${MARKER}" w
+  FileWrite $0 "Installed copy: the settings are kept in %APPDATA%\kt5530\KT_5530.ini.$\r$\n"
+  FileClose $0
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  CreateShortCut "${SHORTCUT}" "$INSTDIR\kt5530.exe" "" "$INSTDIR\kt5530.exe" 0
+
+  ; "Apps & features": HKLM for all users, HKCU for the current user (SHCTX
+  ; follows SetShellVarContext).
+  WriteRegStr SHCTX "${UNINST_KEY}" "DisplayName" "${PRODUCT_NAME}"
+  WriteRegStr SHCTX "${UNINST_KEY}" "DisplayVersion" "${KT_VERSION}"
+  WriteRegStr SHCTX "${UNINST_KEY}" "DisplayIcon" "$INSTDIR\kt5530.exe,0"
+  WriteRegStr SHCTX "${UNINST_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr SHCTX "${UNINST_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINST_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD SHCTX "${UNINST_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINST_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD SHCTX "${UNINST_KEY}" "EstimatedSize" "$0"
+SectionEnd
+
+Function un.onInit
+  ${If} ${RunningX64}
+    SetRegView 64
+  ${EndIf}
+  ; An all-users copy is the one the machine-wide registration names.
+  SetShellVarContext current
+  ReadRegStr $0 HKLM "${UNINST_KEY}" "InstallLocation"
+  ${If} $0 == $INSTDIR
+    UserInfo::GetAccountType
+    Pop $1
+    ${If} $1 != "Admin"
+      MessageBox MB_ICONSTOP "${PRODUCT_NAME} 是为所有用户安装的，卸载需要管理员权限：请以管理员身份运行卸载程序。" /SD IDOK
+      SetErrorLevel 740
+      Quit
+    ${EndIf}
+    SetShellVarContext all
+  ${EndIf}
+FunctionEnd
+
+; Only the files the installer put there; the folder goes when nothing else
+; is left in it. The user's settings (%APPDATA%\kt5530\, or a KT_5530.ini a
+; portable copy left in this folder) stay.
+Section "Uninstall"
+  Delete "$INSTDIR\kt5530.exe"
+  Delete "$INSTDIR\kt5530ctl.exe"
+  Delete "$INSTDIR\kt5530-sim.exe"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\${MARKER}"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  Delete "${SHORTCUT}"
+  DeleteRegKey SHCTX "${UNINST_KEY}"
+SectionEnd

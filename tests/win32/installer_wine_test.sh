@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The installer under Wine, in a Wine prefix and on a virtual display of its
+# own: a silent install for the current user, the installed window started
+# and closed, a silent uninstall; then the same for all users. It runs
+# build-windows/kt5530-setup-x64.exe, the shipped installer's script built as
+# a 64-bit program: the shipped one is 32-bit and this machine has no 32-bit
+# Wine. Wine runs every program with admin rights, so the refusal of an
+# all-users install or uninstall without them is not shown here; nor are the
+# installer's pages.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+setup=$root/build-windows/kt5530-setup-x64.exe
+[ -f "$setup" ] || { echo "FAIL: $setup missing (run scripts/build-windows.sh)"; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build-windows/CMakeCache.txt")
+
+work=$(mktemp -d)
+# No menu entries of the installed shortcut on the Linux desktop.
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+xvfb=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+export DISPLAY=:$(head -n 1 "$work/display")
+wineboot -i </dev/null >/dev/null 2>&1 || true
+wineserver -w
+
+failed=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failed=1; fi
+}
+# A folder the prefix names by environment variable, as a Linux path.
+unix_folder() {
+  winepath -u "$(wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r')" 2>/dev/null
+}
+appdata=$(unix_folder APPDATA)
+appdata=${appdata%/}
+localappdata=$(unix_folder LOCALAPPDATA)
+inst=${localappdata%/}/Programs/KT-5530
+shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/KT-5530参数配置软件.lnk"
+key='Software\Microsoft\Windows\CurrentVersion\Uninstall\KT-5530'
+settings=$appdata/kt5530/KT_5530.ini
+programs=(kt5530.exe kt5530ctl.exe kt5530-sim.exe)
+
+# The registration's values under HKCU or HKLM as "name"=value lines (reg
+# export writes UTF-16).
+registration() {
+  rm -f "$work/key.reg"
+  wine reg export "$1\\$key" "$(winepath -w "$work/key.reg")" /y </dev/null >/dev/null 2>&1 || return 0
+  iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
+}
+has_line() { grep -qxF -- "$2" <<<"$1"; }
+has_match() { grep -qx -- "$2" <<<"$1"; }
+
+echo "== silent install =="
+wine "$setup" /S </dev/null >/dev/null 2>&1
+wineserver -w
+for f in "${programs[@]}" README.txt uninstall.exe kt5530.installed; do
+  check "installed $f" test -f "$inst/$f"
+done
+for f in "${programs[@]}"; do
+  check "$f is the stripped 64-bit program" cmp -s "$inst/$f" "$root/build-windows/stripped/$f"
+done
+check "Start-menu shortcut" test -f "$shortcut"
+# The link names the installed program (its UTF-16 text read without the zero bytes).
+winst=$(winepath -w "$inst" 2>/dev/null)
+check "shortcut leads to the installed kt5530.exe" \
+  grep -qaF "$winst\\kt5530.exe" < <(tr -d '\000' <"$shortcut" 2>/dev/null)
+reg=$(registration HKCU)
+esc=${winst//\\/\\\\}
+check "registered DisplayName" has_line "$reg" '"DisplayName"="KT-5530参数配置软件"'
+check "registered DisplayVersion" has_line "$reg" "\"DisplayVersion\"=\"$version\""
+check "registered DisplayIcon" has_line "$reg" "\"DisplayIcon\"=\"$esc\\\\kt5530.exe,0\""
+check "registered Publisher" has_line "$reg" '"Publisher"="KT网关开发组"'
+check "registered UninstallString" has_line "$reg" "\"UninstallString\"=\"\\\"$esc\\\\uninstall.exe\\\"\""
+check "registered QuietUninstallString" \
+  has_line "$reg" "\"QuietUninstallString\"=\"\\\"$esc\\\\uninstall.exe\\\" /S\""
+check "registered EstimatedSize" has_match "$reg" '"EstimatedSize"=dword:0*[1-9a-f][0-9a-f]*'
+
+echo "== the installed window =="
+# The install folder is writable here, as a per-user one is: the marker alone
+# sends the settings to %APPDATA%\kt5530\.
+wine "$inst/kt5530.exe" </dev/null >/dev/null 2>&1 &
+program=$!
+for _ in $(seq 600); do
+  [ -d "$appdata/kt5530" ] && break
+  sleep 0.1
+done
+check "the window made its settings folder %APPDATA%\\kt5530" test -d "$appdata/kt5530"
+# Closed as the user closes it (WM_CLOSE to its windows), so that it writes
+# its settings back.
+for _ in $(seq 60); do
+  kill -0 "$program" 2>/dev/null || break
+  wine taskkill /im kt5530.exe </dev/null >/dev/null 2>&1 || true
+  sleep 1
+done
+if kill -0 "$program" 2>/dev/null; then
+  echo "FAIL: the window did not close"; failed=1
+  wine taskkill /f /im kt5530.exe </dev/null >/dev/null 2>&1 || true
+fi
+wait "$program" 2>/dev/null || true
+check "settings written to %APPDATA%\\kt5530\\KT_5530.ini" test -s "$settings"
+check "no settings beside the installed program" test ! -e "$inst/KT_5530.ini"
+
+echo "== silent uninstall =="
+cp "$settings" "$work/settings-before" 2>/dev/null || true
+# A settings file a portable copy once left in this folder is the user's too.
+printf 'PCCom=COM3\r\n' >"$inst/KT_5530.ini"
+wine "$inst/uninstall.exe" /S </dev/null >/dev/null 2>&1
+# The uninstaller runs on from a copy of itself in %TEMP%: wait for it.
+wineserver -w
+for f in "${programs[@]}" README.txt uninstall.exe kt5530.installed; do
+  check "removed $f" test ! -e "$inst/$f"
+done
+check "only the user's file left in the install folder" \
+  test "$(ls -A "$inst" 2>/dev/null)" = "KT_5530.ini"
+check "shortcut removed" test ! -e "$shortcut"
+check "registration removed" test -z "$(registration HKCU)"
+check "settings in %APPDATA%\\kt5530 kept unchanged" cmp -s "$settings" "$work/settings-before"
+
+echo "== silent install and uninstall for all users =="
+programfiles=$(unix_folder ProgramFiles)
+allinst=${programfiles%/}/KT-5530
+programdata=$(unix_folder ProgramData)
+allshortcut="${programdata%/}/Microsoft/Windows/Start Menu/Programs/KT-5530参数配置软件.lnk"
+wine "$setup" /S /ALLUSERS </dev/null >/dev/null 2>&1
+wineserver -w
+for f in "${programs[@]}" README.txt uninstall.exe kt5530.installed; do
+  check "installed $f into Program Files" test -f "$allinst/$f"
+done
+check "Start-menu shortcut for all users" test -f "$allshortcut"
+reg=$(registration HKLM)
+esc=$(winepath -w "$allinst" 2>/dev/null)
+esc=${esc//\\/\\\\}
+check "registered for all users (HKLM)" has_line "$reg" '"DisplayName"="KT-5530参数配置软件"'
+check "HKLM UninstallString names Program Files" \
+  has_line "$reg" "\"UninstallString\"=\"\\\"$esc\\\\uninstall.exe\\\"\""
+check "no registration for the current user" test -z "$(registration HKCU)"
+wine "$allinst/uninstall.exe" /S </dev/null >/dev/null 2>&1
+wineserver -w
+check "all-users install folder removed" test ! -e "$allinst"
+check "all-users shortcut removed" test ! -e "$allshortcut"
+check "all-users registration removed" test -z "$(registration HKLM)"
+check "settings still kept" cmp -s "$settings" "$work/settings-before"
+[ "$failed" -eq 0 ] || exit 1
+echo "installer: all checks passed"
