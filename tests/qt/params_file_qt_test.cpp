@@ -141,7 +141,7 @@ TEST(QtParamsFile, RefusedFileIsReportedOnceAndTheFormStays)
     w.h.SetEdit(IDC_RS485_ADDR, "3");
     ASSERT_TRUE(Answer(*MenuEntry(*w.h.dlg, "从文件载入参数..."), file).seen);
     ASSERT_EQ(w.h.messages.texts().size(), 1u);
-    EXPECT_NE(w.h.messages.texts()[0].find("line 2: value out of range for hartInterval"), std::string::npos)
+    EXPECT_NE(w.h.messages.texts()[0].find("第 2 行：hartInterval 的值超出范围（0..255）"), std::string::npos)
         << w.h.messages.texts()[0];
     EXPECT_EQ(w.h.Shown8(IDC_RS485_ADDR), "3");
 }
