@@ -39,7 +39,8 @@ bool WholeCharacters(const std::string& s)
 
 std::uint64_t FieldMax(int field) { return (std::uint64_t{1} << (8 * PARAMS_TEXT_FIELDS[field].width)) - 1; }
 
-// Three quotes of at most 80 four-byte characters, and the fixed words around them.
+// Three quotes of at most 80 characters (a four-byte one, or an escape's four
+// shown), and the fixed words around them.
 constexpr std::size_t ERROR_MAX = 3 * (2 + 80 * 4 + 3) + 200;
 }  // namespace
 
@@ -63,9 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error = "stale";
     if (!ParseDeviceParamsText(text, settings, error)) {
         Check(settings.empty(), "a refusal applies nothing");
-        Check(error.compare(0, 5, "line ") == 0, "a refusal names its line");
+        const bool utf16 = text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0;
+        Check(utf16 || error.compare(0, 5, "line ") == 0, "a refusal names its line");
+        Check(WholeCharacters(error), "a refusal is UTF-8 whatever the text");
+        for (char c : error)
+            Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "no control byte reaches a message");
         Check(error.size() <= ERROR_MAX, "a refusal quotes only the start of a line");
-        Check(!WholeCharacters(text) || WholeCharacters(error), "quotes are cut between characters");
         return 0;
     }
     Check(error.empty(), "no error on success");

@@ -4,5 +4,11 @@
 #include <cstdio>
 #include <string>
 
-// Opens path for reading in binary mode; nullptr with errno set on failure.
-std::FILE* OpenFileForReading(const std::string& path);
+enum class FileOpen { Opened, Failed, NotRegular };
+
+// Opens path for reading in binary mode, only when it is a regular file.
+// Anything else (a FIFO, a device, a socket) is NotRegular and never waited
+// on: a FIFO without a writer would block an ordinary open for good. A folder
+// is Failed with errno EISDIR; on any failure errno says why. file is set
+// only when Opened.
+FileOpen OpenFileForReading(const std::string& path, std::FILE*& file);

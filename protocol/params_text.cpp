@@ -23,27 +23,95 @@ std::uint64_t FieldMax(int field)
 // only its start, cut before a character, never inside one.
 constexpr std::size_t QUOTE_MAX_CHARS = 80;
 
-std::string Quoted(const std::string& text)
+// The bytes of the well-formed UTF-8 character at text[at]; 0 when the bytes
+// there are none (a stray or missing continuation, an overlong form, a
+// surrogate, past U+10FFFF).
+std::size_t CharacterBytes(const std::string& text, std::size_t at, std::uint32_t& code)
 {
-    std::size_t at = 0;
-    for (std::size_t chars = 0; at < text.size(); ++chars) {
-        if (chars == QUOTE_MAX_CHARS)
-            return "\"" + text.substr(0, at) + "…\"";
-        const unsigned char lead = static_cast<unsigned char>(text[at]);
-        // Bytes the lead byte announces; a stray continuation byte counts alone.
-        const std::size_t width = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        ++at;
-        for (std::size_t k = 1; k < width && at < text.size() &&
-                                (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-             ++k)
-            ++at;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
     }
-    return "\"" + text + "\"";
+    std::size_t width = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        width = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        width = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        width = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + width > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    code = lead & (0x7F >> width);
+    for (std::size_t k = 1; k < width; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(at + k) & 0x3F);
+    }
+    return width;
 }
 
-std::string Refusal(int line, const std::string& reason, const std::string& text)
+// Characters that would vanish or act in a message: controls (C0, DEL, C1) and
+// the byte-order mark, which shows nothing yet is part of a name.
+bool Invisible(std::uint32_t code)
 {
-    return "line " + std::to_string(line) + ": " + reason + ": " + Quoted(text);
+    return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0xFEFF;
+}
+
+std::string Escaped(unsigned char c)
+{
+    if (c == '\t')
+        return "\\t";
+    if (c == '\r')
+        return "\\r";
+    constexpr char HEX[] = "0123456789ABCDEF";
+    return std::string("\\x") + HEX[c >> 4] + HEX[c & 0x0F];
+}
+
+// text in quotes as it can be read in a message: controls, NUL, bytes that
+// are no UTF-8 and a byte-order mark written as \x00, \r, \xEF\xBB\xBF. At most
+// QUOTE_MAX_CHARS characters are shown (an escape counts as the characters it
+// shows), then "…".
+std::string Quoted(const std::string& text)
+{
+    std::string shown;
+    std::size_t chars = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::uint32_t code = 0;
+        const std::size_t width = CharacterBytes(text, at, code);
+        std::string piece;
+        std::size_t pieceChars = 1;
+        if (width == 0) {
+            piece = Escaped(static_cast<unsigned char>(text[at]));
+        } else if (Invisible(code)) {
+            for (std::size_t k = 0; k < width; ++k)
+                piece += Escaped(static_cast<unsigned char>(text[at + k]));
+        } else {
+            piece = text.substr(at, width);
+        }
+        if (width == 0 || Invisible(code))
+            pieceChars = piece.size();
+        if (chars + pieceChars > QUOTE_MAX_CHARS)
+            return "\"" + shown + "…\"";
+        shown += piece;
+        chars += pieceChars;
+        at += width == 0 ? 1 : width;
+    }
+    return "\"" + shown + "\"";
+}
+
+std::string Refusal(TextLanguage language, int line, const std::string& reason, const std::string& text)
+{
+    return ParamsTextReasonText(ParamsTextReason::AtLine, language, {std::to_string(line), reason, Quoted(text)});
 }
 }  // namespace
 
@@ -105,11 +173,23 @@ std::string FormatDeviceParamsText(const DeviceParams& block)
 }
 
 bool ParseDeviceParamsText(const std::string& text, std::vector<ParamsTextSetting>& settings,
-                           std::string& error)
+                           std::string& error, TextLanguage language)
 {
+    settings.clear();
+    // Its byte-order mark cannot be read past: refused as a whole, not as a line of junk.
+    if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) {
+        error = ParamsTextReasonText(ParamsTextReason::Utf16, language);
+        return false;
+    }
+    const auto refuse = [&](int line, ParamsTextReason reason, const std::vector<std::string>& details,
+                            const std::string& raw) {
+        error = Refusal(language, line, ParamsTextReasonText(reason, language, details), raw);
+        return false;
+    };
     std::vector<ParamsTextSetting> parsed;
     int seenOnLine[PARAMS_TEXT_FIELD_COUNT] = {};
-    std::size_t pos = 0;
+    // Editors on Windows start a UTF-8 file with a byte-order mark.
+    std::size_t pos = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     int lineNo = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -124,41 +204,20 @@ bool ParseDeviceParamsText(const std::string& text, std::vector<ParamsTextSettin
         if (line.empty() || line[0] == '#')
             continue;
         std::size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            settings.clear();
-            error = Refusal(lineNo, "expected field=value", raw);
-            return false;
-        }
+        if (eq == std::string::npos)
+            return refuse(lineNo, ParamsTextReason::NoEquals, {}, raw);
         std::string name = Trim(line.substr(0, eq));
         std::string valueText = Trim(line.substr(eq + 1));
         int field = FindParamsTextField(name);
-        if (field < 0) {
-            settings.clear();
-            error = Refusal(lineNo, "unknown field " + Quoted(name), raw);
-            return false;
-        }
-        if (seenOnLine[field] != 0) {
-            settings.clear();
-            error = Refusal(lineNo,
-                            name + " was already given in line " +
-                                std::to_string(seenOnLine[field]),
-                            raw);
-            return false;
-        }
+        if (field < 0)
+            return refuse(lineNo, ParamsTextReason::UnknownField, {Quoted(name)}, raw);
+        if (seenOnLine[field] != 0)
+            return refuse(lineNo, ParamsTextReason::GivenTwice, {name, std::to_string(seenOnLine[field])}, raw);
         std::uint64_t value = 0;
-        if (!ParseDecimalDigits(valueText, value)) {
-            settings.clear();
-            error = Refusal(lineNo, Quoted(valueText) + " is not a decimal number", raw);
-            return false;
-        }
-        if (value > FieldMax(field)) {
-            settings.clear();
-            error = Refusal(lineNo,
-                            "value out of range for " + name + " (0.." +
-                                std::to_string(FieldMax(field)) + ")",
-                            raw);
-            return false;
-        }
+        if (!ParseDecimalDigits(valueText, value))
+            return refuse(lineNo, ParamsTextReason::NotDecimal, {Quoted(valueText)}, raw);
+        if (value > FieldMax(field))
+            return refuse(lineNo, ParamsTextReason::OutOfRange, {name, std::to_string(FieldMax(field))}, raw);
         seenOnLine[field] = lineNo;
         parsed.push_back({field, static_cast<std::uint32_t>(value), lineNo});
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/device_params.h"
+#include "protocol/params_text_reasons.h"
 
 struct ParamsTextField {
     const char* name;
@@ -55,12 +56,15 @@ void SetParamsTextField(DeviceParams& block, int field, std::uint32_t value);
 std::string FormatDeviceParamsText(const DeviceParams& block);
 
 // Parses field=value lines. Blank lines and lines starting with '#' are
-// skipped; blanks around names and values are allowed. Refuses an unknown
-// name, a field given twice, a value that is not a decimal number or does not
-// fit the field, and a line without '='. On refusal returns false with error
-// naming the line number and quoting the line (its first 80 characters and
-// "…" when it is longer); settings is then left empty.
+// skipped; blanks around names and values are allowed; a UTF-8 byte-order
+// mark at the start is skipped. Refuses a text starting with a UTF-16
+// byte-order mark, an unknown name, a field given twice, a value that is not
+// a decimal number or does not fit the field, and a line without '='. On
+// refusal returns false with error, in language, naming the line number and
+// quoting the line (its first 80 characters and "…" when it is longer;
+// controls, bytes that are no UTF-8 and a byte-order mark written as \x00,
+// \r, \xEF\xBB\xBF); settings is then left empty.
 bool ParseDeviceParamsText(const std::string& text, std::vector<ParamsTextSetting>& settings,
-                           std::string& error);
+                           std::string& error, TextLanguage language = TextLanguage::English);
 
 void ApplyDeviceParamsText(const std::vector<ParamsTextSetting>& settings, DeviceParams& block);

@@ -24,8 +24,10 @@ bool AskFileNameQt(QWidget* parent, bool save, FileKind kind, const std::string&
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(Filters(kind));
-    // A name typed without a type gets the filter's, as the Windows dialog does.
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    // A name saved without a type gets the filter's, as the Windows dialog
+    // does; an opened name is taken as typed (a file may have no type).
+    if (save)
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
     // Paths are bytes on Linux: decode and encode them as the file system does.
     if (!folder.empty())
         dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));

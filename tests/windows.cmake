@@ -29,7 +29,7 @@ kt_windows_test(settings_portable settings/settings_table_test.cpp settings/sett
 # What only Windows has: its backends, against the COM ports the harness
 # provides. The serial tests share the Linux-side peers: one at a time.
 add_executable(test_win32 win32/settings_win32_test.cpp win32/serial_win32_test.cpp
-  win32/port_list_win32_test.cpp)
+  win32/port_list_win32_test.cpp win32/params_text_file_win32_test.cpp)
 target_link_libraries(test_win32 PRIVATE kt5530_test_support gtest_main)
 gtest_discover_tests(test_win32 DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   TEST_PREFIX "win32." PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_serial_peers)
@@ -37,7 +37,8 @@ gtest_discover_tests(test_win32 DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
 # kt5530ctl.exe and kt5530-sim.exe as a user runs them.
 foreach(case
     read_prints_the_linux_block_text full_device_path_is_taken_as_it_is
-    write_sends_the_linux_tools_frame_byte_for_byte silent_gateway_message_is_utf8_when_redirected
+    write_sends_the_linux_tools_frame_byte_for_byte write_refuses_a_device_name_before_the_port_is_opened
+    silent_gateway_message_is_utf8_when_redirected
     broken_trailer_is_a_crc_error rate_wine_runs_at_38400_is_refused missing_port_names_its_device_path
     scan_finds_the_simulator_after_the_given_settings scan_skips_a_rate_wine_runs_at_38400_without_a_message
     ports_lists_the_registered_ports_in_order windows_simulator_serves_windows_tool_over_a_port_pair

@@ -1,13 +1,9 @@
 // Keeping a configuration in a file and taking it back: the same field=value
 // text that kt5530ctl read prints and kt5530ctl write takes.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/app_message_box.h"
-#include "platform/file_open.h"
 #include "platform/paths.h"
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
@@ -43,20 +39,12 @@ std::string WithLineEnds(const std::string& text)
 bool ReadParamsFile(const std::string& path, std::vector<ParamsTextSetting>& settings)
 {
     std::string text, reason;
-    std::FILE* in = OpenFileForReading(path);
-    if (!in) {
-        AppMessageBox(MSG_PARAMS_FILE_UNREADABLE + path + "\n" + std::strerror(errno));
-        return false;
-    }
-    const ParamsTextRead read = ReadParamsTextStream(in, text, reason);
-    std::fclose(in);
-    if (read != ParamsTextRead::Read) {
-        AppMessageBox(MSG_PARAMS_FILE_UNREADABLE + path + "\n" +
-                      (read == ParamsTextRead::TooLarge ? std::string(PARAMS_TEXT_TOO_LARGE) : reason));
+    if (ReadParamsTextFile(path, text, reason, TextLanguage::Chinese) != ParamsTextRead::Read) {
+        AppMessageBox(MSG_PARAMS_FILE_UNREADABLE + path + "\n" + reason);
         return false;
     }
     std::string error;
-    if (!ParseDeviceParamsText(text, settings, error)) {
+    if (!ParseDeviceParamsText(text, settings, error, TextLanguage::Chinese)) {
         AppMessageBox(MSG_PARAMS_FILE_REFUSED + path + "\n" + error);
         return false;
     }

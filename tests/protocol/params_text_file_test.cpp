@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
 #include "protocol/params_text_file.h"
+#include "support/fifo_peer.h"
 #include "support/temp_dir.h"
 
 // Every read error is a refusal, never an empty block text; size is bounded.
@@ -42,4 +45,35 @@ TEST(ParamsTextFile, ReadErrorsAndSizeAreRefused)
             EXPECT_EQ(reason, c.reason) << c.what;
         }
     }
+}
+
+// Only a regular file is read: a FIFO without a writer would hold the open for
+// good, a device is no block text. Both are refused without a byte read.
+TEST(ParamsTextFile, WhatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    FifoPeer fifo(dir.file("pipe"));
+    ASSERT_TRUE(fifo.made());
+    for (const std::string& path : {fifo.path(), std::string("/dev/null"), std::string("/dev/zero")}) {
+        std::string text = "stale";
+        std::string reason;
+        EXPECT_EQ(ReadParamsTextFile(path, text, reason), ParamsTextRead::NotRegular) << path;
+        EXPECT_EQ(reason, "not a regular file") << path;
+    }
+    EXPECT_FALSE(fifo.openedByAReader()) << "refused before it was opened";
+}
+
+// A link to a regular file is that file; a link to a FIFO is the FIFO.
+TEST(ParamsTextFile, LinksAreJudgedByWhatTheyLeadTo)
+{
+    TempDir dir;
+    FifoPeer fifo(dir.file("pipe"));
+    ASSERT_TRUE(fifo.made());
+    ASSERT_TRUE(WriteWholeFile(dir.file("ok.txt"), "rs485Addr=3\n"));
+    ASSERT_EQ(symlink("ok.txt", dir.file("to-file").c_str()), 0);
+    ASSERT_EQ(symlink("pipe", dir.file("to-fifo").c_str()), 0);
+    std::string text, reason;
+    EXPECT_EQ(ReadParamsTextFile(dir.file("to-file"), text, reason), ParamsTextRead::Read);
+    EXPECT_EQ(text, "rs485Addr=3\n");
+    EXPECT_EQ(ReadParamsTextFile(dir.file("to-fifo"), text, reason), ParamsTextRead::NotRegular);
 }

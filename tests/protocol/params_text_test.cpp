@@ -21,6 +21,14 @@ const char EXAMPLE_TEXT[] =
     "highBaudRelay=0\nhartPreambles=5\nfloatFormat=0\nhartErrorMode=0\n"
     "extendedModes=1\nblockCrc=6947\n";
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 bool Apply(const std::string& text, DeviceParams& block, std::string& error)
 {
     std::vector<ParamsTextSetting> settings;
@@ -142,8 +150,12 @@ TEST(ParamsText, RefusedLinesAreQuotedAtMost80Characters)
          "line 1: expected field=value: \"" + han80 + "…\""},
         {"a cut never splits a character", std::string(79, 'a') + "参参\n",
          "line 1: expected field=value: \"" + std::string(79, 'a') + "参…\""},
-        {"stray continuation bytes count alone", std::string(100, '\x80') + "\n",
-         "line 1: expected field=value: \"" + std::string(80, '\x80') + "…\""},
+        {"a stray continuation byte is shown as its four characters", std::string(100, '\x80') + "\n",
+         "line 1: expected field=value: \"" + Repeated("\\x80", 20) + "…\""},
+        {"an escape is never cut", std::string(79, 'a') + '\x01' + "\n",
+         "line 1: expected field=value: \"" + std::string(79, 'a') + "…\""},
+        {"an escape that fits is shown whole", std::string(76, 'a') + '\x01' + "\n",
+         "line 1: expected field=value: \"" + std::string(76, 'a') + "\\x01\""},
         {"a long unknown name", std::string(100, 'n') + "=1\n",
          "line 1: unknown field \"" + std::string(80, 'n') + "…\": \"" + std::string(80, 'n') + "…\""},
         {"a long value", "rs485Addr=" + std::string(100, 'x') + "\n",
@@ -155,5 +167,90 @@ TEST(ParamsText, RefusedLinesAreQuotedAtMost80Characters)
         std::string error;
         EXPECT_FALSE(ParseDeviceParamsText(c.text, settings, error)) << c.what;
         EXPECT_EQ(error, c.message) << c.what;
+    }
+}
+
+// What a refusal quotes can be read in the message: nothing is lost at a NUL,
+// nothing is invisible, no raw control byte or broken character reaches a
+// terminal or a message box.
+TEST(ParamsText, RefusedTextIsQuotedWithInvisibleBytesWrittenOut)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a NUL", "rs485Addr=5\0\n"s,
+         "line 1: \"5\\x00\" is not a decimal number: \"rs485Addr=5\\x00\""},
+        {"lines ended by CR only", "rs485Addr=5\rworkMode=1\r",
+         "line 1: \"5\\rworkMode=1\" is not a decimal number: \"rs485Addr=5\\rworkMode=1\""},
+        {"a tab inside a value", "rs485Addr=5\t6\n",
+         "line 1: \"5\\t6\" is not a decimal number: \"rs485Addr=5\\t6\""},
+        {"escape and delete", "rs485Addr=\x1B[2J\x7F\n",
+         "line 1: \"\\x1B[2J\\x7F\" is not a decimal number: \"rs485Addr=\\x1B[2J\\x7F\""},
+        {"a C1 control", "\xC2\x85rs485Addr=1\n",
+         "line 1: unknown field \"\\xC2\\x85rs485Addr\": \"\\xC2\\x85rs485Addr=1\""},
+        {"a byte-order mark after the start", "rs485Addr=5\n\xEF\xBB\xBFworkMode=1\n",
+         "line 2: unknown field \"\\xEF\\xBB\\xBFworkMode\": \"\\xEF\\xBB\\xBFworkMode=1\""},
+        {"bytes that are no UTF-8", "rs485Addr=\xFF\xC3(\n",
+         "line 1: \"\\xFF\\xC3(\" is not a decimal number: \"rs485Addr=\\xFF\\xC3(\""},
+        {"an overlong form", "rs485Addr=\xC0\xAF\n",
+         "line 1: \"\\xC0\\xAF\" is not a decimal number: \"rs485Addr=\\xC0\\xAF\""},
+        {"a surrogate", "rs485Addr=\xED\xA0\x80\n",
+         "line 1: \"\\xED\\xA0\\x80\" is not a decimal number: \"rs485Addr=\\xED\\xA0\\x80\""},
+        {"a character cut at the end of the line", "rs485Addr=\xE5\x8F\n",
+         "line 1: \"\\xE5\\x8F\" is not a decimal number: \"rs485Addr=\\xE5\\x8F\""},
+        {"Chinese and a backslash stay as they are", "地址=C:\\5\n",
+         "line 1: unknown field \"地址\": \"地址=C:\\5\""},
+        {"a file saved as UTF-16 (little end first)", "\xFF\xFEr\0s\0=\0"s,
+         "UTF-16 is not supported; save the file as UTF-8"},
+        {"a file saved as UTF-16 (big end first)", "\xFE\xFF\0r\0s\0="s,
+         "UTF-16 is not supported; save the file as UTF-8"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ParamsTextSetting> settings;
+        std::string error;
+        EXPECT_FALSE(ParseDeviceParamsText(c.text, settings, error)) << c.what;
+        EXPECT_EQ(error, c.message) << c.what;
+        EXPECT_TRUE(settings.empty()) << c.what;
+    }
+}
+
+// Editors on Windows start a UTF-8 file with a byte-order mark: it is no part of the first name.
+TEST(ParamsText, ByteOrderMarkAtTheStartIsSkipped)
+{
+    for (const std::string text : {"\xEF\xBB\xBFrs485Addr=5\n", "\xEF\xBB\xBF# saved by an editor\r\nrs485Addr=5\r\n"}) {
+        DeviceParams block = DecodeDeviceParams(EXAMPLE_BLOCK);
+        std::string error;
+        ASSERT_TRUE(Apply(text, block, error)) << error;
+        EXPECT_EQ(block.rs485Addr, 5);
+    }
+    DeviceParams block;
+    std::string error;
+    EXPECT_TRUE(Apply("\xEF\xBB\xBF", block, error)) << "a file of its mark alone is empty: " << error;
+}
+
+// The window speaks Chinese: every refusal of the parser in its words, with the same details.
+TEST(ParamsText, RefusalsInChinese)
+{
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"rs485Addr 3\n", "第 1 行：应为“字段=值”：\"rs485Addr 3\""},
+        {"# c\nrs485Adress=4\n", "第 2 行：没有字段 \"rs485Adress\"：\"rs485Adress=4\""},
+        {"rs485Addr=3\nrs485Addr=4\n", "第 2 行：rs485Addr 已在第 1 行给出：\"rs485Addr=4\""},
+        {"hartInterval=2OO\n", "第 1 行：\"2OO\" 不是十进制数：\"hartInterval=2OO\""},
+        {"rs485Parity=256\n", "第 1 行：rs485Parity 的值超出范围（0..255）：\"rs485Parity=256\""},
+        {"\xFF\xFE", "不支持 UTF-16 编码的文件，请将文件另存为 UTF-8 编码"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ParamsTextSetting> settings;
+        std::string error;
+        EXPECT_FALSE(ParseDeviceParamsText(c.text, settings, error, TextLanguage::Chinese)) << c.text;
+        EXPECT_EQ(error, c.message) << c.text;
     }
 }

@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -141,7 +143,49 @@ TEST(QtParamsFile, RefusedFileIsReportedOnceAndTheFormStays)
     w.h.SetEdit(IDC_RS485_ADDR, "3");
     ASSERT_TRUE(Answer(*MenuEntry(*w.h.dlg, "从文件载入参数..."), file).seen);
     ASSERT_EQ(w.h.messages.texts().size(), 1u);
-    EXPECT_NE(w.h.messages.texts()[0].find("line 2: value out of range for hartInterval"), std::string::npos)
+    EXPECT_NE(w.h.messages.texts()[0].find("第 2 行：hartInterval 的值超出范围（0..255）"), std::string::npos)
         << w.h.messages.texts()[0];
     EXPECT_EQ(w.h.Shown8(IDC_RS485_ADDR), "3");
+}
+
+// A name typed without a type: saved with the filter's .txt, opened as typed
+// (a file may have no type; "nul.txt" is not "nul").
+TEST(QtParamsFile, TypedNameWithoutATypeIsOpenedAsTyped)
+{
+    ReadQtWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim.stderrText();
+    CKT5530Wnd& dlg = *w.h.dlg;
+    const std::string plain = w.h.dir.file("gateway");
+    ASSERT_TRUE(WriteWholeFile(plain, "rs485Addr=33\n"));
+    struct Case {
+        const char* entry;
+        std::string typed;
+        std::string used;  // the file that must have been read or written
+    };
+    const Case cases[] = {
+        {"从文件载入参数...", plain, plain},
+        {"保存参数到文件...", w.h.dir.file("saved"), w.h.dir.file("saved.txt")},
+    };
+    // Qt's dialog looking for another name says so in a box of its own: closed
+    // here (and the dialog with it) and remembered, so that the test ends.
+    QStringList boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            box->done(0);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !boxes.isEmpty()) {
+            dialog->reject();
+        }
+    });
+    closer.start(50);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Answer(*MenuEntry(dlg, c.entry), c.typed).seen) << c.entry;
+        EXPECT_TRUE(boxes.isEmpty()) << c.entry << ": " << boxes.join("\n").toStdString();
+        EXPECT_TRUE(w.h.messages.texts().empty()) << c.entry << ": " << w.h.messages.texts()[0];
+        EXPECT_NE(ReadWholeFile(c.used).find("rs485Addr=33\n"), std::string::npos) << c.entry;
+    }
+    EXPECT_EQ(w.h.Shown8(IDC_RS485_ADDR), "33");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(plain + ".txt")));
 }

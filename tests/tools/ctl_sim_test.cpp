@@ -9,6 +9,7 @@
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
 #include "protocol/write_checks.h"
+#include "support/fifo_peer.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
 
@@ -172,11 +173,15 @@ TEST(Ctl, WriteOfWhatReadPrintedChangesNothing)
 TEST(Ctl, RefusedFileIsNamedByLineAndNothingIsSent)
 {
     struct Case {
-        const char* text;
-        const char* err;
+        std::string text;
+        std::string err;
     };
     const Case cases[] = {
         {"rs485Addr=9\nrs485Adr=9\n", "line 2: unknown field \"rs485Adr\": \"rs485Adr=9\""},
+        {std::string("rs485Addr=5\0\n", 13), "line 1: \"5\\x00\" is not a decimal number: \"rs485Addr=5\\x00\"\n"},
+        {"rs485Addr=5\rworkMode=1\r",
+         "line 1: \"5\\rworkMode=1\" is not a decimal number: \"rs485Addr=5\\rworkMode=1\"\n"},
+        {std::string("\xFF\xFEr\0s\0", 6), "UTF-16 is not supported; save the file as UTF-8\n"},
         {"# x\n\nrs485Baud: 9600\n", "line 3: expected field=value: \"rs485Baud: 9600\""},
         {"rs485Addr=9\nhartAddr1=256\n",
          "line 2: value out of range for hartAddr1 (0..255): \"hartAddr1=256\""},
@@ -464,12 +469,16 @@ TEST(Ctl, UnreadableInputIsRefusedBeforeThePortIsOpened)
     CtlWithSim s;
     ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
     const std::string before = s.BlockText();
+    FifoPeer fifo(s.dir.file("pipe"));
+    ASSERT_TRUE(fifo.made());
     const Case cases[] = {
         {"a folder", s.dir.path(), s.dir.path() + " cannot be read: Is a directory"},
         {"closed standard input", "-", "standard input cannot be read: Bad file descriptor"},
         {"a read error after the open", "/proc/self/mem", "/proc/self/mem cannot be read: Input/output error"},
         {"a missing file", s.dir.file("absent.txt"),
          s.dir.file("absent.txt") + " cannot be read: No such file or directory"},
+        {"a FIFO without a writer", fifo.path(), fifo.path() + ": not a regular file"},
+        {"a device", "/dev/zero", "/dev/zero: not a regular file"},
     };
     for (const Case& c : cases) {
         ProgramIo io;
@@ -483,6 +492,7 @@ TEST(Ctl, UnreadableInputIsRefusedBeforeThePortIsOpened)
     s.sim->Stop();
     EXPECT_EQ(s.Frames(), 0);
     EXPECT_EQ(s.BlockText(), before);
+    EXPECT_FALSE(fifo.openedByAReader());
 }
 
 // A block text is a few hundred bytes; a file past 1 MiB is refused unread,

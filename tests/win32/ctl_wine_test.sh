@@ -47,6 +47,20 @@ write_sends_the_linux_tools_frame_byte_for_byte)
   grep -q '参数设置成功！' "$tmp/out" || fail "no success message: $(cat "$tmp/out")"
   ctl_linux --port "$KT_PTY_SIM" write "$tmp/before.txt" >/dev/null 2>&1 || fail "Linux restore"
   ;;
+write_refuses_a_device_name_before_the_port_is_opened)
+  log=$KT_WINE_RUN_DIR/sim5.log
+  n0=$(grep -c ' rx ' "$log")
+  # A device name opens the device in any folder.
+  for name in NUL "$(winepath -w "$tmp" 2>/dev/null)\\nul"; do
+    ctl_exe --port "$KT_COM_SIM" write "$name" >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    [ $status -eq 2 ] || fail "$name: exit status $status, stderr: $(cat "$tmp/err")"
+    printf 'kt5530ctl: %s: not a regular file\r\n' "$name" | cmp -s - "$tmp/err" ||
+      fail "$name: stderr: $(od -c "$tmp/err" | head -3)"
+    [ ! -s "$tmp/out" ] || fail "$name: output on stdout"
+  done
+  [ "$(grep -c ' rx ' "$log")" -eq "$n0" ] || fail "the simulator received a frame"
+  ;;
 silent_gateway_message_is_utf8_when_redirected)
   ctl_exe --port "$KT_COM_SILENT" read >"$tmp/out" 2>"$tmp/err" && fail "read succeeded"
   printf '从机没有响应\r\n' | cmp - "$tmp/err" || fail "stderr: $(od -c "$tmp/err" | head -3)"

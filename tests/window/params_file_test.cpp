@@ -9,6 +9,7 @@
 
 #include "protocol/params_text.h"
 #include "settings/params_folder.h"
+#include "support/fifo_peer.h"
 #include "support/sim_process.h"
 #include "window/control_ids.h"
 #include "window/dlg_layout.h"
@@ -214,12 +215,14 @@ TEST(ParamsFile, RefusedFileNamesItsLineAndLeavesTheFormAsItWas)
         std::string content;  // none: no such file
         std::string reason;   // what the message must hold after the path
     } cases[] = {
-        {"unknown field", "rs485Addr=3\n\nrs485Adress=4\n", "line 3: unknown field"},
-        {"value beyond its field", "rs485Parity=256\n", "line 1: value out of range for rs485Parity (0..255)"},
-        {"not a number", "hartInterval=2OO\n", "line 1: \"2OO\" is not a decimal number"},
-        {"field given twice", "rs485Addr=3\nrs485Addr=4\n", "line 2: rs485Addr was already given in line 1"},
-        {"no field=value", "rs485Addr 3\n", "line 1: expected field=value"},
-        {"larger than 1 MiB", std::string(1024 * 1024 + 1, '#'), "larger than 1 MiB"},
+        {"unknown field", "rs485Addr=3\n\nrs485Adress=4\n", "第 3 行：没有字段 \"rs485Adress\"：\"rs485Adress=4\""},
+        {"value beyond its field", "rs485Parity=256\n", "第 1 行：rs485Parity 的值超出范围（0..255）"},
+        {"not a number", "hartInterval=2OO\n", "第 1 行：\"2OO\" 不是十进制数"},
+        {"field given twice", "rs485Addr=3\nrs485Addr=4\n", "第 2 行：rs485Addr 已在第 1 行给出"},
+        {"no field=value", "rs485Addr 3\n", "第 1 行：应为“字段=值”"},
+        {"larger than 1 MiB", std::string(1024 * 1024 + 1, '#'), "文件大于 1 MiB，不是参数文件"},
+        {"a NUL in a value", std::string("rs485Addr=5\0\n", 13), "第 1 行：\"5\\x00\" 不是十进制数"},
+        {"saved as UTF-16", std::string("\xFF\xFEr\0s\0", 6), "不支持 UTF-16 编码的文件，请将文件另存为 UTF-8 编码"},
     };
     ReadWindow w;
     ASSERT_TRUE(w.ready()) << w.sim->stderrText();
@@ -243,15 +246,22 @@ TEST(ParamsFile, RefusedFileNamesItsLineAndLeavesTheFormAsItWas)
         EXPECT_EQ(w.dlg().LastBlock(), read) << c.what;
     }
 
-    // A file that is not there, and a folder in its place.
-    for (const std::string& path : {w.h.dir.file("missing.txt"), w.h.dir.path()}) {
+    // Names that lead to no block text: refused, in Chinese, before a byte is read.
+    FifoPeer fifo(w.h.dir.file("pipe"));
+    ASSERT_TRUE(fifo.made());
+    const std::pair<std::string, std::string> paths[] = {
+        {w.h.dir.file("missing.txt"), "文件不存在"},
+        {w.h.dir.path(), "这是一个文件夹"},
+        {fifo.path(), "不是普通文件（例如管道或设备），没有读取"},
+        {"/dev/null", "不是普通文件（例如管道或设备），没有读取"},
+    };
+    for (const auto& [path, reason] : paths) {
         w.h.messages.clear();
         w.Load(path);
-        ASSERT_EQ(w.h.messages.texts().size(), 1u) << path;
-        EXPECT_EQ(w.h.messages.texts()[0].rfind("参数文件无法读取：\n" + path + "\n", 0), 0u)
-            << w.h.messages.texts()[0];
+        EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{"参数文件无法读取：\n" + path + "\n" + reason});
         EXPECT_EQ(FormShown(w.h.ui), before) << path;
     }
+    EXPECT_FALSE(fifo.openedByAReader());
 }
 
 TEST(ParamsFile, LoadTakesTheFormFirstAsAReadDoes)

@@ -51,14 +51,20 @@ bool ReadInput(const std::string& file, std::string& text, int& status)
     std::string reason;
     const ParamsTextRead r = file == "-" ? ReadParamsTextStream(stdin, text, reason)
                                          : ReadParamsTextFile(file, text, reason);
-    if (r == ParamsTextRead::Unreadable) {
-        std::fprintf(stderr, "kt5530ctl: %s cannot be read: %s\n", InputName(file).c_str(),
-                     reason.c_str());
+    switch (r) {
+    case ParamsTextRead::Read:
+        break;
+    case ParamsTextRead::Unreadable:
+        std::fprintf(stderr, "kt5530ctl: %s cannot be read: %s\n", InputName(file).c_str(), reason.c_str());
         status = CTL_EXIT_USAGE;
         return false;
-    }
-    if (r == ParamsTextRead::TooLarge) {
-        std::fprintf(stderr, "kt5530ctl: %s: %s\n", InputName(file).c_str(), PARAMS_TEXT_TOO_LARGE);
+    // Not a file to write from, as a folder is not: a usage error, and nothing was read.
+    case ParamsTextRead::NotRegular:
+        std::fprintf(stderr, "kt5530ctl: %s: %s\n", InputName(file).c_str(), reason.c_str());
+        status = CTL_EXIT_USAGE;
+        return false;
+    case ParamsTextRead::TooLarge:
+        std::fprintf(stderr, "kt5530ctl: %s: %s\n", InputName(file).c_str(), reason.c_str());
         status = CTL_EXIT_FAILED;
         return false;
     }

@@ -19,8 +19,9 @@ BlockFileLoad LoadBlockFile(const std::string& path, DeviceParams& block, std::s
     case ParamsTextRead::Unreadable:
         error = path + " cannot be read: " + reason;
         return BlockFileLoad::Refused;
+    case ParamsTextRead::NotRegular:
     case ParamsTextRead::TooLarge:
-        error = path + ": " + PARAMS_TEXT_TOO_LARGE;
+        error = path + ": " + reason;
         return BlockFileLoad::Refused;
     case ParamsTextRead::Read:
         break;
