@@ -21,5 +21,5 @@ gtest_discover_tests(test_win32ui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
 
 # One .exe a user copies: only Windows' own DLLs among its imports.
 add_test(NAME win32.kt5530_exe_imports_only_windows_dlls
-  COMMAND bash -c "x86_64-w64-mingw32-objdump -p \"$1\" | grep 'DLL Name:' | grep -viE 'DLL Name: (kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|ole32|msvcrt)[.]dll$' && exit 1 || exit 0"
+  COMMAND bash -c "x86_64-w64-mingw32-objdump -p \"$1\" | grep 'DLL Name:' | grep -viE 'DLL Name: (kernel32|user32|gdi32|comctl32|comdlg32|advapi32|setupapi|shell32|ole32|msvcrt)[.]dll$' && exit 1 || exit 0"
   check $<TARGET_FILE:kt5530>)

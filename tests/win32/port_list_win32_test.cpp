@@ -22,4 +22,20 @@ TEST(PortListWin32, RegisteredPortsAreListedInPortNumberOrder)
         EXPECT_LE(PortNumber(ports[i - 1]), PortNumber(ports[i])) << ports[i];
 }
 
+// Wine registers the ports it maps to Linux devices under SERIALCOMM only: its
+// Ports device class holds no device with their PortName, so the friendly
+// names Device Manager shows ("USB-SERIAL CH340 (COM5)") cannot be shown
+// here. What it can show: the Ports class is asked without failing, and a
+// name that is no port has no description.
+TEST(PortListWin32, DescriptionsOfWinePortsAreEmptyAsWineHasNoPortsClassFriendlyNames)
+{
+    REQUIRE_WINE_PORT(first, "KT_COM_SIM");
+    for (const char* variable : {"KT_COM_SIM", "KT_COM_PAIR_A"}) {
+        const std::string description = DescribeSerialPort(WinePort(variable));
+        EXPECT_EQ(description, CleanPortDescription(description)) << variable;
+    }
+    EXPECT_EQ(DescribeSerialPort("COM250"), "");
+    EXPECT_EQ(DescribeSerialPort(""), "");
+}
+
 }  // namespace
