@@ -22,12 +22,12 @@ TEST(PortListWin32, RegisteredPortsAreListedInPortNumberOrder)
         EXPECT_LE(PortNumber(ports[i - 1]), PortNumber(ports[i])) << ports[i];
 }
 
-// Wine registers the ports it maps to Linux devices under SERIALCOMM only: its
-// Ports device class holds no device with their PortName, so the friendly
-// names Device Manager shows ("USB-SERIAL CH340 (COM5)") cannot be shown
-// here. What it can show: the Ports class is asked without failing, and a
-// name that is no port has no description.
-TEST(PortListWin32, DescriptionsOfWinePortsAreEmptyAsWineHasNoPortsClassFriendlyNames)
+// Wine maps its COM ports to Linux devices without a Ports class driver that
+// names them, so the friendly names Device Manager shows ("USB-SERIAL CH340
+// (COM5)") cannot be shown here. What it can show: the Ports class is asked
+// without failing, whatever comes back is one clean line, and a name that is
+// no port has no description.
+TEST(PortListWin32, DescribingWinePortsGivesOneCleanLineButWineHasNoFriendlyNamesToShow)
 {
     REQUIRE_WINE_PORT(first, "KT_COM_SIM");
     for (const char* variable : {"KT_COM_SIM", "KT_COM_PAIR_A"}) {
