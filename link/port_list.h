@@ -18,3 +18,15 @@ std::vector<std::string> OrderPortNames(const std::vector<std::string>& systemOr
 // HKLM\HARDWARE\DEVICEMAP\SERIALCOMM (COM3, COM12). Never fails: a list
 // that cannot be read contributes nothing.
 std::vector<std::string> ListSerialPorts();
+
+// What a port is, for people choosing among several: on Linux the USB
+// device's manufacturer, product and serial number, an on-board UART's
+// driver, or "→ /dev/pts/3" for a link to a pseudo-terminal; on Windows the
+// Ports class's friendly name ("USB-SERIAL CH340 (COM5)"). One line of
+// printable text, "" when nothing is known. Never fails.
+std::string DescribeSerialPort(const std::string& name);
+
+// Text a device reports about itself made fit for one line: control
+// characters (tabs and line ends included) become spaces, runs of spaces one,
+// no space at either end, and at most 80 bytes, cut between UTF-8 characters.
+std::string CleanPortDescription(const std::string& text);

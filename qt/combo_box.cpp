@@ -1,12 +1,56 @@
 #include "qt/combo_box.h"
 
+#include <QAbstractItemView>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
+
+namespace {
+// Draws an item of the opened list as its text, a gap and its note.
+class CNoteDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = CComboBox::OpenedText(index);
+    }
+};
+}  // namespace
 
 CComboBox::CComboBox(QWidget* parent) : QComboBox(parent)
 {
     // Qt's default (wheel focus) would let the wheel take the focus first
     // and then change the value anyway.
     setFocusPolicy(Qt::StrongFocus);
+}
+
+QString CComboBox::OpenedText(const QModelIndex& index)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString note = index.data(NoteRole).toString();
+    return note.isEmpty() ? text : text + QStringLiteral("    ") + note;
+}
+
+void CComboBox::ShowItemNotes()
+{
+    setItemDelegate(new CNoteDelegate(this));
+    m_bNotes = true;
+}
+
+void CComboBox::showPopup()
+{
+    emit aboutToDropDown();
+    // Notes make items wider than the closed list: the opened one grows to
+    // show them whole.
+    if (m_bNotes) {
+        QAbstractItemView* list = view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() +
+                              2 * list->frameWidth());
+    }
+    QComboBox::showPopup();
 }
 
 void CComboBox::wheelEvent(QWheelEvent* event)

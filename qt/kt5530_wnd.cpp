@@ -35,14 +35,34 @@ QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), stati
 std::string U8(const QString& text) { return text.toStdString(); }
 }  // namespace
 
-CKT5530Wnd::CKT5530Wnd(std::string settingsPath, CKT5530Dlg::PortLister listPorts, QWidget* parent)
+CKT5530Wnd::CKT5530Wnd(std::string settingsPath, CKT5530Dlg::PortLister listPorts,
+                       CKT5530Dlg::PortDescriber describePort, const QStringList& deviceFolders, QWidget* parent)
     : QDialog(parent, DLG_WINDOW_FLAGS), m_hIcon(KtAppIcon())
 {
     setWindowTitle(QString::fromUtf8(DLG_CAPTION));
     setFont(QFont(QString::fromUtf8(DLG_FONT_FACE), DLG_FONT_POINTS, QFont::Normal, false));
     setWindowIcon(m_hIcon);
     CreateControls();
-    m_logic = std::make_unique<CKT5530Dlg>(*this, std::move(settingsPath), std::move(listPorts));
+    m_logic = std::make_unique<CKT5530Dlg>(*this, std::move(settingsPath), std::move(listPorts),
+                                           std::move(describePort));
+    FollowDevices(deviceFolders);
+}
+
+void CKT5530Wnd::FollowDevices(const QStringList& deviceFolders)
+{
+    // The logic lists the ports again (or leaves an open port's list alone);
+    // before start-up has filled the list there is nothing to follow.
+    auto* portList = static_cast<CComboBox*>(m_controls[IDC_PORT]);
+    portList->ShowItemNotes();
+    connect(portList, &CComboBox::aboutToDropDown, this, [this] {
+        if (m_bInitDone)
+            m_logic->OnPortListDropDown();
+    });
+    auto* watch = new CDeviceWatch(deviceFolders, this);
+    connect(watch, &CDeviceWatch::devicesChanged, this, [this] {
+        if (m_bInitDone && m_logic)
+            m_logic->OnDevicesChanged();
+    });
 }
 
 CKT5530Wnd::~CKT5530Wnd() = default;
@@ -235,6 +255,13 @@ std::string CKT5530Wnd::GetLBText(int id, int index) const
 {
     QComboBox* list = GetComboBox(id);
     return list && index >= 0 && index < list->count() ? U8(list->itemText(index)) : std::string();
+}
+
+void CKT5530Wnd::SetItemNote(int id, int index, const std::string& note)
+{
+    QComboBox* list = GetComboBox(id);
+    if (list && index >= 0 && index < list->count())
+        list->setItemData(index, note.empty() ? QVariant() : QVariant(Q(note)), CComboBox::NoteRole);
 }
 
 // --- Texts ---

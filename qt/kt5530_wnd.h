@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "qt/device_watch.h"
 #include "window/dlg_controls.h"
 #include "window/kt5530_dlg.h"
 
@@ -21,8 +22,11 @@ class CTrafficDlg;
 class CKT5530Wnd : public QDialog, public CDlgControls {
     Q_OBJECT
 public:
+    // deviceFolders: where serial devices come and go (the port list follows them).
     explicit CKT5530Wnd(std::string settingsPath = SettingsFilePath(),
-                        CKT5530Dlg::PortLister listPorts = &CKT5530Dlg::SystemPorts, QWidget* parent = nullptr);
+                        CKT5530Dlg::PortLister listPorts = &CKT5530Dlg::SystemPorts,
+                        CKT5530Dlg::PortDescriber describePort = &CKT5530Dlg::SystemPortDescription,
+                        const QStringList& deviceFolders = CDeviceWatch::SystemFolders(), QWidget* parent = nullptr);
     ~CKT5530Wnd() override;
 
     // The window's logic; its commands are what the buttons call.
@@ -49,6 +53,7 @@ public:
     int GetCurSel(int id) const override;
     void SetCurSel(int id, int index) override;
     std::string GetLBText(int id, int index) const override;
+    void SetItemNote(int id, int index, const std::string& note) override;
     std::string GetText(int id) const override;
     void SetText(int id, const std::string& text) override;
     void SelectAll(int id) override;
@@ -87,6 +92,7 @@ protected:
 private:
     void CreateControls();
     void CreateSystemMenu();
+    void FollowDevices(const QStringList& deviceFolders);
 
     std::map<int, QWidget*> m_controls;
     QIcon m_hIcon;

@@ -4,7 +4,8 @@
 # driven by the keyboard against the gateway simulator on a COM port.
 add_executable(test_win32ui win32ui/dialog_fixture.cpp win32ui/controls_win32_test.cpp
   win32ui/look_win32_test.cpp win32ui/params_file_win32_test.cpp win32ui/platform_win32_test.cpp
-  win32ui/program_win32_test.cpp win32ui/traffic_win32_test.cpp win32ui/window_win32_test.cpp
+  win32ui/port_list_win32ui_test.cpp win32ui/program_win32_test.cpp win32ui/traffic_win32_test.cpp
+  win32ui/window_win32_test.cpp
   # The manifest (common controls 6) and icon 128, as kt5530.exe has them.
   $<TARGET_OBJECTS:kt5530_win32_resources>)
 target_link_libraries(test_win32ui PRIVATE kt5530_win32 kt5530_test_support gtest_main)
@@ -21,7 +22,7 @@ gtest_discover_tests(test_win32ui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
 
 # One .exe a user copies: only Windows' own DLLs among its imports.
 add_test(NAME win32.kt5530_exe_imports_only_windows_dlls
-  COMMAND bash -c "x86_64-w64-mingw32-objdump -p \"$1\" | grep 'DLL Name:' | grep -viE 'DLL Name: (kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|ole32|msvcrt)[.]dll$' && exit 1 || exit 0"
+  COMMAND bash -c "x86_64-w64-mingw32-objdump -p \"$1\" | grep 'DLL Name:' | grep -viE 'DLL Name: (kernel32|user32|gdi32|comctl32|comdlg32|advapi32|setupapi|shell32|ole32|msvcrt)[.]dll$' && exit 1 || exit 0"
   check $<TARGET_FILE:kt5530>)
 # It asks to be started again after an update or a crash. Wine never restarts
 # a program, so the call is checked in the import table.

@@ -14,8 +14,10 @@ const wchar_t ABOUT_MENU_TEXT[] = L"关于 KT-5530(&A)...";
 void SetResult(HWND hDlg, LRESULT result) { SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, result); }
 }  // namespace
 
-CKT5530Window::CKT5530Window(std::string settingsPath, CKT5530Dlg::PortLister listPorts)
-    : m_logic(std::make_unique<CKT5530Dlg>(m_controls, std::move(settingsPath), std::move(listPorts)))
+CKT5530Window::CKT5530Window(std::string settingsPath, CKT5530Dlg::PortLister listPorts,
+                             CKT5530Dlg::PortDescriber describePort)
+    : m_logic(std::make_unique<CKT5530Dlg>(m_controls, std::move(settingsPath), std::move(listPorts),
+                                           std::move(describePort)))
 {
     // The traffic window's buttons reach the logic while it lives.
     m_controls.SetTrafficCommands([this] { if (m_logic) m_logic->OnBnClickedTrafficClear(); },
@@ -84,6 +86,8 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
     INT_PTR result = FALSE;
     if (OnLookMessage(msg, wParam, lParam, m_controls, m_paint, result))
         return result;
+    if (m_portList.OnMessage(hDlg, msg, wParam, m_logic.get(), m_controls))
+        return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
         OnInitDialog(hDlg);

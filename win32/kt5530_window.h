@@ -9,13 +9,15 @@
 #include <string>
 
 #include "win32/dlg_paint.h"
+#include "win32/port_list_follow.h"
 #include "win32/win32_controls.h"
 #include "window/kt5530_dlg.h"
 
 class CKT5530Window {
 public:
     explicit CKT5530Window(std::string settingsPath = SettingsFilePath(),
-                           CKT5530Dlg::PortLister listPorts = &CKT5530Dlg::SystemPorts);
+                           CKT5530Dlg::PortLister listPorts = &CKT5530Dlg::SystemPorts,
+                           CKT5530Dlg::PortDescriber describePort = &CKT5530Dlg::SystemPortDescription);
     ~CKT5530Window();
     CKT5530Window(const CKT5530Window&) = delete;
     CKT5530Window& operator=(const CKT5530Window&) = delete;
@@ -44,6 +46,7 @@ private:
 
     CWin32Controls m_controls;
     DlgPaintObjects m_paint;
+    CPortListFollow m_portList;
     HICON m_hIcon = nullptr;
     HICON m_hSmallIcon = nullptr;
     std::unique_ptr<CKT5530Dlg> m_logic;

@@ -225,3 +225,22 @@ void CWin32Controls::BeginScanProgress(const std::string& caption, int steps)
 bool CWin32Controls::StepScanProgress(int step, const std::string& text) { return m_scanProgress.Step(step, text); }
 
 void CWin32Controls::EndScanProgress() { m_scanProgress.End(); }
+
+void CWin32Controls::SetItemNote(int id, int index, const std::string& note)
+{
+    const std::string item = GetLBText(id, index);
+    if (IsList(id) && index >= 0 && index < GetCount(id))
+        m_listNotes[id].Set(WideFromUtf8(item), WideFromUtf8(note));
+}
+
+void CWin32Controls::ShowListNotes(int id, bool opened)
+{
+    if (IsList(id))
+        m_listNotes[id].Show(GetDlgItem(m_hDlg, id), opened);
+}
+
+bool CWin32Controls::ListNotesOpened(int id) const
+{
+    const auto found = m_listNotes.find(id);
+    return found != m_listNotes.end() && found->second.IsOpened();
+}

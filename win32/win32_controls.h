@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "win32/list_notes.h"
 #include "win32/scan_progress.h"
 #include "win32/traffic_window.h"
 #include "window/dlg_controls.h"
@@ -39,6 +40,10 @@ public:
     int GetCurSel(int id) const override;
     void SetCurSel(int id, int index) override;
     std::string GetLBText(int id, int index) const override;
+    void SetItemNote(int id, int index, const std::string& note) override;
+    // Notes go into a list's item texts while it is open (win32/list_notes.h).
+    void ShowListNotes(int id, bool opened);
+    bool ListNotesOpened(int id) const;
     std::string GetText(int id) const override;
     void SetText(int id, const std::string& text) override;
     void SelectAll(int id) override;
@@ -79,6 +84,7 @@ private:
     HWND m_hDlg = nullptr;
     std::map<int, DlgColor> m_faceColors;
     std::map<int, DlgColor> m_textColors;
+    std::map<int, CListNotes> m_listNotes;
     // Finding a gateway.
     CScanProgress m_scanProgress;
     // --- Traffic view ---

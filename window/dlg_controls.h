@@ -45,6 +45,11 @@ public:
     virtual void SetCurSel(int id, int index) = 0;
     // Text of the item at index; "" for an index outside the list.
     virtual std::string GetLBText(int id, int index) const = 0;
+    // Says what the item at index is ("FTDI FT232R USB UART"): shown after
+    // its text only in the opened list. The item's text, the closed list and
+    // every call above keep the bare text. "" shows nothing more; a new item
+    // has no note.
+    virtual void SetItemNote(int id, int index, const std::string& note) = 0;
 
     // --- Texts: edits, buttons and labels ---
 
@@ -123,6 +128,9 @@ public:
 // - OnBnClickedOpenPort(), OnBnClickedRead(), OnBnClickedWrite() when buttons
 //   IDC_OPEN_PORT, IDC_READ, IDC_WRITE are clicked.
 // - OnCancel() for the exit button (IDCANCEL), Esc and the close command.
+// - OnPortListDropDown() right before the port list (IDC_PORT) opens, and
+//   OnDevicesChanged() when serial devices may have come or gone (at most a
+//   few times a second, however many events the system sends).
 // - OnSysCommand(id) for a window-menu command; it returns FALSE for commands
 //   the front end must handle itself (minimise, restore, move, size, close).
 //   The About entry (a separator, then "关于 KT-5530(&A)...") sends

@@ -4,8 +4,14 @@
 
 std::vector<std::string> CKT5530Dlg::SystemPorts() { return ListSerialPorts(); }
 
-CKT5530Dlg::CKT5530Dlg(CDlgControls& controls, std::string settingsPath, PortLister listPorts)
-    : m_ui(controls), m_strSettingsPath(std::move(settingsPath)), m_listPorts(std::move(listPorts))
+std::string CKT5530Dlg::SystemPortDescription(const std::string& name) { return DescribeSerialPort(name); }
+
+CKT5530Dlg::CKT5530Dlg(CDlgControls& controls, std::string settingsPath, PortLister listPorts,
+                       PortDescriber describePort)
+    : m_ui(controls),
+      m_strSettingsPath(std::move(settingsPath)),
+      m_listPorts(std::move(listPorts)),
+      m_describePort(std::move(describePort))
 {
 }
 

@@ -31,10 +31,15 @@ public:
     // Where the port list comes from; the system's serial ports by default.
     using PortLister = std::function<std::vector<std::string>()>;
     static std::vector<std::string> SystemPorts();
+    // What a listed port is (a device's maker and product), shown in the
+    // opened list only; the system's own words by default.
+    using PortDescriber = std::function<std::string(const std::string& name)>;
+    static std::string SystemPortDescription(const std::string& name);
 
     // The controls must outlive the window's logic.
     explicit CKT5530Dlg(CDlgControls& controls, std::string settingsPath = SettingsFilePath(),
-                        PortLister listPorts = &CKT5530Dlg::SystemPorts);
+                        PortLister listPorts = &CKT5530Dlg::SystemPorts,
+                        PortDescriber describePort = &CKT5530Dlg::SystemPortDescription);
     ~CKT5530Dlg();
     CKT5530Dlg(const CKT5530Dlg&) = delete;
     CKT5530Dlg& operator=(const CKT5530Dlg&) = delete;
@@ -53,6 +58,12 @@ public:
     void OnBnClickedRead();
     void OnBnClickedWrite();
     void OnCancel();
+
+    // The port list follows the adapters: listed again, as at start-up, when
+    // it is about to open and when devices came or went, as long as the port
+    // is closed (dlg_port_list.cpp).
+    void OnPortListDropDown();
+    void OnDevicesChanged();
 
     // Window-menu commands (window/menu_commands.h).
     void OnScanGateway();
@@ -84,6 +95,7 @@ private:
     // Settings and the window.
     BOOL ExchangeSettings(BOOL bLoad);
     void FillPortList();
+    void RelistPorts();
     void ShowStoredSettings();
     void SavePortSettings();
     void SaveDeviceSettings();
@@ -107,6 +119,7 @@ private:
     CDlgControls& m_ui;
     std::string m_strSettingsPath;
     PortLister m_listPorts;
+    PortDescriber m_describePort;
 
     // --- Traffic view ---
     // Writes down the frames recorded since the last call and shows them in

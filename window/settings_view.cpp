@@ -109,11 +109,7 @@ BOOL CKT5530Dlg::ExchangeSettings(BOOL bLoad)
     return ::ExchangeSettings(m_iniFile, m_iniValues, bLoad, m_strSettingsPath);
 }
 
-void CKT5530Dlg::FillPortList()
-{
-    for (const std::string& name : m_listPorts())
-        m_ui.AddString(IDC_PORT, name);
-}
+int SettingFallbackItem(int setting) { return SETTING_CONTROLS[setting].fallback; }
 
 void ShowSettings(CDlgControls& ui, const IniValues& values)
 {

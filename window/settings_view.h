@@ -8,6 +8,9 @@
 // Selects the stored list items and fills the edits from values.
 void ShowSettings(CDlgControls& ui, const IniValues& values);
 
+// The item a list shows when the stored text of setting is not among its items.
+int SettingFallbackItem(int setting);
+
 // The PC port settings as the window shows them now, into values.
 void CapturePortSettings(const CDlgControls& ui, IniValues& values);
 

@@ -23,17 +23,30 @@ struct WindowHarness {
     TempDir dir;
     MessageRecorder messages;
     std::unique_ptr<CKT5530Wnd> dlg;
+    // What the window's port lister and describer answer (a test may change
+    // them while the window runs), and the device folders it watches (none
+    // unless a test sets some).
+    std::vector<std::string> ports;
+    std::map<std::string, std::string> portNotes;
+    QStringList deviceFolders;
 
     std::string iniPath() const { return dir.file("KT_5530.ini"); }
 
     // Writes the settings file (unless iniText is null), builds the window with
     // the given ports and runs its start-up by showing it.
-    CKT5530Wnd& Start(const char* iniText, std::vector<std::string> ports = {"ttyS0"})
+    CKT5530Wnd& Start(const char* iniText, std::vector<std::string> portNames = {"ttyS0"})
     {
         TestApp();
         if (iniText)
             WriteWholeFile(iniPath(), iniText);
-        dlg = std::make_unique<CKT5530Wnd>(iniPath(), [ports] { return ports; });
+        ports = std::move(portNames);
+        dlg = std::make_unique<CKT5530Wnd>(
+            iniPath(), [this] { return ports; },
+            [this](const std::string& name) {
+                const auto found = portNotes.find(name);
+                return found == portNotes.end() ? std::string() : found->second;
+            },
+            deviceFolders);
         dlg->show();
         return *dlg;
     }

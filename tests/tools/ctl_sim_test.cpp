@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/port_list.h"
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
 #include "protocol/write_checks.h"
@@ -425,6 +426,7 @@ TEST(Ctl, UsageErrors)
         {"--verbose", "ports"},
         {"scan"},
         {"--port", "ttyS0", "--all", "read"},
+        {"--port", "ttyS0", "--long", "read"},
     };
     for (const auto& args : cases) {
         ProgramResult r = RunProgram(KT_CTL_PATH, args);
@@ -455,6 +457,25 @@ TEST(Ctl, PortsListsOnlyPortsOfTheSystem)
     ProgramResult r = RunProgram(KT_CTL_PATH, {"ports"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.out.find("ttyKTtest0"), std::string::npos) << r.out;
+}
+
+// --long says what each port is: the same names in the same order, each
+// with a tab and the core's description of it (tested on a fake tree in the
+// link suite); plain "ports" stays one bare name a line for scripts.
+TEST(Ctl, PortsLongGivesEachNameATabAndWhatThePortIs)
+{
+    const ProgramResult plain = RunProgram(KT_CTL_PATH, {"ports"});
+    const ProgramResult longList = RunProgram(KT_CTL_PATH, {"ports", "--long"});
+    ASSERT_EQ(plain.exitStatus, 0) << plain.err;
+    ASSERT_EQ(longList.exitStatus, 0) << longList.err;
+    std::string expected;
+    std::size_t start = 0;
+    for (std::size_t end; (end = plain.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string name = plain.out.substr(start, end - start);
+        EXPECT_EQ(name.find('\t'), std::string::npos) << name;
+        expected += name + "\t" + DescribeSerialPort(name) + "\n";
+    }
+    EXPECT_EQ(longList.out, expected);
 }
 
 // Anything that is not a readable file is refused before the port is opened:

@@ -22,4 +22,20 @@ TEST(PortListWin32, RegisteredPortsAreListedInPortNumberOrder)
         EXPECT_LE(PortNumber(ports[i - 1]), PortNumber(ports[i])) << ports[i];
 }
 
+// Wine maps its COM ports to Linux devices without a Ports class driver that
+// names them, so the friendly names Device Manager shows ("USB-SERIAL CH340
+// (COM5)") cannot be shown here. What it can show: the Ports class is asked
+// without failing, whatever comes back is one clean line, and a name that is
+// no port has no description.
+TEST(PortListWin32, DescribingWinePortsGivesOneCleanLineButWineHasNoFriendlyNamesToShow)
+{
+    REQUIRE_WINE_PORT(first, "KT_COM_SIM");
+    for (const char* variable : {"KT_COM_SIM", "KT_COM_PAIR_A"}) {
+        const std::string description = DescribeSerialPort(WinePort(variable));
+        EXPECT_EQ(description, CleanPortDescription(description)) << variable;
+    }
+    EXPECT_EQ(DescribeSerialPort("COM250"), "");
+    EXPECT_EQ(DescribeSerialPort(""), "");
+}
+
 }  // namespace

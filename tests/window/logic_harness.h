@@ -19,16 +19,26 @@ struct LogicHarness {
     MemoryControls ui;
     std::unique_ptr<CKT5530Dlg> dlg;
     BOOL initResult = FALSE;  // what OnInitDialog returned
+    // What the logic's port lister and describer answer; a test may change
+    // them while the window runs, as adapters come and go.
+    std::vector<std::string> ports;
+    std::map<std::string, std::string> portNotes;
 
     std::string iniPath() const { return dir.file("KT_5530.ini"); }
 
     // Writes the settings file (unless iniText is null), makes the logic with
     // the given ports and runs its start-up.
-    CKT5530Dlg& Start(const char* iniText, std::vector<std::string> ports = {"ttyS0"})
+    CKT5530Dlg& Start(const char* iniText, std::vector<std::string> portNames = {"ttyS0"})
     {
         if (iniText)
             WriteWholeFile(iniPath(), iniText);
-        dlg = std::make_unique<CKT5530Dlg>(ui, iniPath(), [ports] { return ports; });
+        ports = std::move(portNames);
+        dlg = std::make_unique<CKT5530Dlg>(
+            ui, iniPath(), [this] { return ports; },
+            [this](const std::string& name) {
+                const auto found = portNotes.find(name);
+                return found == portNotes.end() ? std::string() : found->second;
+            });
         initResult = dlg->OnInitDialog();
         return *dlg;
     }

@@ -17,6 +17,7 @@ MemoryControls::MemoryControls()
         const ItemTexts items = ItemListTexts(row.items);
         for (std::size_t i = 0; i < items.count; ++i)
             control.items.push_back(items.texts[i]);
+        control.notes.resize(control.items.size());
         control.enabled = control.visible = !row.hidden;
         m_controls[row.id] = control;
     }
@@ -40,12 +41,14 @@ bool MemoryControls::Select(int id, const std::string& text)
 void MemoryControls::ResetContent(int id)
 {
     at(id).items.clear();
+    at(id).notes.clear();
     at(id).selected = -1;
 }
 
 int MemoryControls::AddString(int id, const std::string& text)
 {
     at(id).items.push_back(text);
+    at(id).notes.emplace_back();
     return static_cast<int>(at(id).items.size()) - 1;
 }
 
@@ -55,6 +58,7 @@ int MemoryControls::InsertString(int id, int index, const std::string& text)
     if (index < 0 || index > static_cast<int>(list.items.size()))
         index = static_cast<int>(list.items.size());
     list.items.insert(list.items.begin() + index, text);
+    list.notes.insert(list.notes.begin() + index, std::string());
     if (list.selected >= index)
         ++list.selected;
     return index;
@@ -90,6 +94,13 @@ std::string MemoryControls::GetLBText(int id, int index) const
 {
     const MemoryControl& list = at(id);
     return index >= 0 && index < static_cast<int>(list.items.size()) ? list.items[index] : std::string();
+}
+
+void MemoryControls::SetItemNote(int id, int index, const std::string& note)
+{
+    MemoryControl& list = at(id);
+    if (index >= 0 && index < static_cast<int>(list.notes.size()))
+        list.notes[index] = note;
 }
 
 std::string MemoryControls::GetText(int id) const

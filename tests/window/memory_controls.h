@@ -13,6 +13,7 @@
 struct MemoryControl {
     ControlKind kind = ControlKind::Label;
     std::vector<std::string> items;  // lists
+    std::vector<std::string> notes;  // lists: one per item, shown only when opened
     int selected = -1;               // lists
     std::string text;                // edits, buttons, labels
     bool enabled = true;
@@ -49,6 +50,7 @@ public:
     int GetCurSel(int id) const override;
     void SetCurSel(int id, int index) override;
     std::string GetLBText(int id, int index) const override;
+    void SetItemNote(int id, int index, const std::string& note) override;
     std::string GetText(int id) const override;
     void SetText(int id, const std::string& text) override;
     void SelectAll(int id) override { selectedAll = id; }

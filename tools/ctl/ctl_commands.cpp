@@ -143,10 +143,14 @@ int RunScan(const CtlOptions& o)
     return CTL_EXIT_OK;
 }
 
-int RunPorts()
+int RunPorts(const CtlOptions& o)
 {
-    for (const std::string& name : ListSerialPorts())
-        std::printf("%s\n", name.c_str());
+    for (const std::string& name : ListSerialPorts()) {
+        if (o.longList)
+            WriteStandardOutput(name + "\t" + DescribeSerialPort(name) + "\n");
+        else
+            std::printf("%s\n", name.c_str());
+    }
     return CTL_EXIT_OK;
 }
 

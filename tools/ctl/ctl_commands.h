@@ -6,7 +6,7 @@ constexpr int CTL_EXIT_OK = 0;
 constexpr int CTL_EXIT_FAILED = 1;
 constexpr int CTL_EXIT_USAGE = 2;
 
-int RunPorts();
+int RunPorts(const CtlOptions& options);
 int RunRead(const CtlOptions& options);
 int RunWrite(const CtlOptions& options);
 int RunScan(const CtlOptions& options);

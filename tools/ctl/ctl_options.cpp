@@ -86,6 +86,8 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
             ++i;
         } else if (!std::strcmp(arg, "--all")) {
             o.all = true;
+        } else if (!std::strcmp(arg, "--long")) {
+            o.longList = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             error = std::string("unknown option: ") + arg;
             return false;
@@ -119,6 +121,10 @@ bool ParseCtlOptions(int argc, char** argv, CtlOptions& o, std::string& error)
         error = "--all belongs to scan";
         return false;
     }
+    if (o.longList && o.command != "ports") {
+        error = "--long belongs to ports";
+        return false;
+    }
     if (o.command != "ports" && o.port.empty()) {
         error = o.command + " needs --port (see 'kt5530ctl ports')";
         return false;
@@ -139,7 +145,9 @@ std::string CtlHelpText()
         "and finds a gateway whose line settings are unknown.\n"
         "\n"
         "Commands:\n"
-        "  ports        list the machine's serial ports, one name a line\n"
+        "  ports        list the machine's serial ports, one name a line; with --long\n"
+        "               each name, a tab and what the port is (a USB adapter's maker,\n"
+        "               product and serial number, a UART's driver, where a link leads)\n"
         "  read         read the gateway's block and print it as field=value lines\n"
         "  write FILE   read the block, apply the field=value lines of FILE ('-' for\n"
         "               standard input), check the result and write it\n"
@@ -157,6 +165,7 @@ std::string CtlHelpText()
         "  --addr N          gateway address, 0..247 (default 1; scan: 0); 0 is the\n"
         "                    broadcast address, for a port with only one gateway on it\n"
         "  --all             scan: try every setting and list each that answered\n"
+        "  --long            ports: say what each port is\n"
         "  --trace           print every frame sent and received in hex, with a time\n"
         "                    stamp, on standard error\n"
         "  --version         the program's version\n"

@@ -12,6 +12,7 @@ struct CtlOptions {
     int address = 1;
     bool addressGiven = false;  // scan asks address 0 unless --addr is given
     bool all = false;           // scan: every setting, not just the first that answers
+    bool longList = false;      // ports: each name with what the port is
     bool trace = false;
     bool help = false;
     bool version = false;

@@ -30,7 +30,7 @@ int Run(int argc, char** argv)
     if (options.trace)
         InstallFrameTrace();
     if (options.command == "ports")
-        return RunPorts();
+        return RunPorts(options);
     if (options.command == "read")
         return RunRead(options);
     if (options.command == "scan")

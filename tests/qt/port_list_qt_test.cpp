@@ -1,0 +1,106 @@
+// The port list of the Qt window follows the adapters: re-listed right
+// before it opens and when entries come and go in the watched device
+// folders; the opened list says what each port is, the closed one shows
+// the bare name.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QThread>
+#include <filesystem>
+#include <functional>
+
+#include "link/port_list_linux.h"
+#include "qt/combo_box.h"
+#include "support/pty_peer.h"
+#include "window/control_ids.h"
+#include "window_harness.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Lets the window's events through until `done` holds; false when it did
+// not within a few seconds (the watch settles in a quarter of a second).
+bool ProcessEventsUntil(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    QCoreApplication::processEvents();
+    return done();
+}
+
+QString Opened(QComboBox& list, int index) { return CComboBox::OpenedText(list.model()->index(index, 0)); }
+}  // namespace
+
+TEST(QtPortList, ListedAgainAsItDropsDownWithNotesOnlyInTheOpenedList)
+{
+    WindowHarness h;
+    h.portNotes = {{"ttyS0", "serial"}, {"ttyUSB0", "FTDI FT232R USB UART (A50285BI)"}};
+    h.Start("PCCom=ttyS0\n", {"ttyS0"});
+    QComboBox& list = h.List(IDC_PORT);
+    ASSERT_EQ(list.count(), 1);
+
+    h.ports = {"ttyS0", "ttyUSB0"};
+    list.showPopup();
+    EXPECT_EQ(list.count(), 2) << "listed again before the list showed";
+    EXPECT_EQ(list.currentText(), QStringLiteral("ttyS0"));
+    EXPECT_EQ(list.itemText(1), QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(Opened(list, 0), QStringLiteral("ttyS0    serial"));
+    EXPECT_EQ(Opened(list, 1), QStringLiteral("ttyUSB0    FTDI FT232R USB UART (A50285BI)"));
+    EXPECT_GE(list.view()->width(), list.view()->sizeHintForColumn(0)) << "notes are shown whole";
+    list.hidePopup();
+
+    // The chosen adapter pulled: item 0, and the stored name follows at the next open.
+    ASSERT_TRUE(h.Select(IDC_PORT, "ttyUSB0"));
+    h.ports = {"ttyS0"};
+    list.showPopup();
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.currentText(), QStringLiteral("ttyS0"));
+    list.hidePopup();
+    EXPECT_TRUE(h.messages.texts().empty());
+}
+
+TEST(QtPortList, ALinkMadeInAWatchedFolderJoinsTheClosedListAndLeavesIt)
+{
+    TestApp();
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string sys = dir.file("sys");
+    const std::string dev = dir.file("dev");
+    fs::create_directories(dev);
+    int listings = 0;
+    CKT5530Wnd dlg(
+        dir.file("KT_5530.ini"),
+        [&] {
+            ++listings;
+            return ListSerialPortsIn(sys, dev);
+        },
+        [&](const std::string& name) { return DescribeSerialPortIn(sys, dev, name); },
+        {QString::fromStdString(dev)});
+    dlg.show();
+    QComboBox& list = *dlg.GetComboBox(IDC_PORT);
+    ASSERT_EQ(list.count(), 0);
+
+    PtyPair pty;
+    fs::create_symlink(pty.slavePath(), dev + "/ttyV0");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return list.count() == 1; })) << "the closed list never followed";
+    EXPECT_EQ(list.currentText(), QStringLiteral("ttyV0")) << "a list without a choice takes item 0";
+    EXPECT_EQ(list.itemData(0, CComboBox::NoteRole).toString(), QString::fromStdString("→ " + pty.slavePath()));
+
+    // A burst of entries is one re-listing, not one per entry.
+    std::vector<std::unique_ptr<PtyPair>> more;
+    const int before = listings;
+    for (int i = 1; i <= 20; ++i) {
+        more.push_back(std::make_unique<PtyPair>());
+        fs::create_symlink(more.back()->slavePath(), dev + "/ttyV" + std::to_string(i));
+    }
+    ASSERT_TRUE(ProcessEventsUntil([&] { return list.count() == 21; }));
+    EXPECT_LE(listings - before, 3);
+    EXPECT_EQ(list.currentText(), QStringLiteral("ttyV0"));
+
+    for (int i = 0; i <= 20; ++i)
+        fs::remove(dev + "/ttyV" + std::to_string(i));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return list.count() == 0; })) << "pulled ports stayed listed";
+    EXPECT_TRUE(messages.texts().empty());
+}
