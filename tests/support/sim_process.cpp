@@ -130,11 +130,13 @@ SimProcess::~SimProcess()
         unlink(m_stderrFile.c_str());
 }
 
-int SimProcess::Stop()
+int SimProcess::Stop() { return Stop(SIGTERM, 60000); }
+
+int SimProcess::Stop(int sig, int limitMs)
 {
     if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        m_status = WaitFor(m_pid, 60000);
+        kill(m_pid, sig);
+        m_status = WaitFor(m_pid, limitMs);
         m_pid = -1;
     }
     return m_status;

@@ -34,6 +34,9 @@ public:
     // Sends SIGTERM (if still running) and waits; returns the exit status,
     // or 128 + signal number when a signal ended it. Safe to call twice.
     int Stop();
+    // Sends sig and waits up to limitMs for the simulator to end on its own,
+    // then kills it (status 128 + SIGKILL). Returns the exit status as Stop does.
+    int Stop(int sig, int limitMs);
 
 private:
     void Start(const std::vector<std::string>& args, bool closeStderr, int timeoutMs);
