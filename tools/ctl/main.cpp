@@ -6,6 +6,7 @@
 #include "ctl_commands.h"
 #include "ctl_options.h"
 #include "ctl_output.h"
+#include "ctl_stop.h"
 #include "platform/std_descriptors.h"
 
 namespace {
@@ -44,6 +45,13 @@ int main(int argc, char** argv)
     if (!EnsureStdDescriptorsOpen())
         return CTL_EXIT_FAILED;
     const int status = Run(argc, argv);
+    EndProgressLine();
+    // A stop asked for during the last step still ends the program as asked,
+    // once what was printed has been written out.
+    if (const int request = StopRequest()) {
+        FinishStandardOutput();
+        EndForStopRequest(request);
+    }
     // Output that did not arrive is a failure, even after a good exchange.
     if (!FinishStandardOutput() && status == CTL_EXIT_OK)
         return CTL_EXIT_FAILED;
