@@ -79,7 +79,7 @@ scan_skips_a_rate_wine_runs_at_38400_without_a_message)
     fail "found: $(cat "$tmp/out")"
   grep -q '设置端口状态发生错误！' "$tmp/err" && fail "refused rate reported: $(cat "$tmp/err")"
   ;;
-ctrl_c_ends_a_scan_between_tries_with_its_usual_status)
+ctrl_c_ends_a_scan_between_tries_wine_lets_a_second_opener_in)
   # Wine turns SIGINT into the console's Ctrl+C event. It lets a second opener
   # in, so the lock a port would keep on Windows cannot show here: only that
   # the handler ends the scan between its tries with Ctrl+C's usual status
