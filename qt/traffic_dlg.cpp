@@ -42,6 +42,9 @@ CTrafficDlg::CTrafficDlg(QWidget* parent, std::function<void()> onClear, std::fu
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("IDC_%1").arg(IDC_TRAFFIC_LIST));
     m_text->setReadOnly(true);
+    // Nothing here is ever undone; a history of every line added and dropped
+    // would grow without bound while the window is open.
+    m_text->setUndoRedoEnabled(false);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Hex columns line up in a fixed-pitch font.
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

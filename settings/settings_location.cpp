@@ -14,8 +14,8 @@ bool InstalledMarkerIn(const std::string& folder)
 {
     if (folder.empty())
         return false;
-    std::FILE* marker = OpenFileForReading(folder + PATH_SEPARATOR + INSTALLED_MARKER_NAME);
-    if (marker == nullptr)
+    std::FILE* marker = nullptr;
+    if (OpenFileForReading(folder + PATH_SEPARATOR + INSTALLED_MARKER_NAME, marker) != FileOpen::Opened)
         return false;
     std::fclose(marker);
     return true;

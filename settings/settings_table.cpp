@@ -1,6 +1,9 @@
 #include "settings/settings_table.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/app_message_box.h"
 #include "platform/settings_text.h"
@@ -62,6 +65,58 @@ size_t BoundedLength(const char* text, size_t limit)
     return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : limit;
 }
 
+bool IsTrailingKey(const char* key)
+{
+    for (const char* trailing : SETTINGS_TRAILING_KEYS)
+        if (std::strcmp(key, trailing) == 0)
+            return true;
+    return false;
+}
+
+// Moves the entries kept after the rows behind all others, in the order they
+// came; of a key given twice only the first (the one its reader finds) stays.
+// Returns how many entries now stand after the rows' part of the list.
+int GatherTrailingEntries(CConfigFile& file)
+{
+    std::vector<int> order, trailing;
+    for (int i = 0; i < file.m_nCount; ++i) {
+        if (!IsTrailingKey(file.m_keys[i])) {
+            order.push_back(i);
+            continue;
+        }
+        const bool repeated = std::any_of(trailing.begin(), trailing.end(), [&](int t) {
+            return std::strcmp(file.m_keys[t], file.m_keys[i]) == 0;
+        });
+        if (repeated) {
+            std::free(file.m_keys[i]);
+            std::free(file.m_values[i]);
+            file.m_keys[i] = file.m_values[i] = nullptr;
+        } else {
+            trailing.push_back(i);
+        }
+    }
+    order.insert(order.end(), trailing.begin(), trailing.end());
+    std::vector<char*> keys, values;
+    for (int i : order) {
+        keys.push_back(file.m_keys[i]);
+        values.push_back(file.m_values[i]);
+    }
+    std::copy(keys.begin(), keys.end(), file.m_keys);
+    std::copy(values.begin(), values.end(), file.m_values);
+    file.m_nCount = static_cast<int>(order.size());
+    return static_cast<int>(trailing.size());
+}
+
+// Appends a row's entry and moves it before the trailing entries.
+void InsertRowEntry(CConfigFile& file, const SettingRow& row, int trailing)
+{
+    if (!file.Append(row.key, row.defaultValue))
+        return;
+    const int place = file.m_nCount - 1 - trailing;
+    std::rotate(file.m_keys + place, file.m_keys + file.m_nCount - 1, file.m_keys + file.m_nCount);
+    std::rotate(file.m_values + place, file.m_values + file.m_nCount - 1, file.m_values + file.m_nCount);
+}
+
 }  // namespace
 
 int FindSettingEntry(const CConfigFile& file, const char* key)
@@ -98,6 +153,7 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
         AppMessageBox("打开初始化文件错误！", MB_ICONINFORMATION);
         return FALSE;
     }
+    const int trailing = GatherTrailingEntries(file);
     for (int i = 0; i < SETTINGS_COUNT; ++i) {
         const SettingRow& row = SETTINGS_TABLE[i];
         int entry = FindSettingEntry(file, row.key);
@@ -107,11 +163,11 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
             CopyIntoBuffer(values[i], stored.data(), stored.size(), LOADED_VALUE_MAX);
             continue;
         }
-        // The rows have the first 34 places of the list, as they always had;
-        // the last one is the folder's. With those full the entry is not
+        // The rows have 34 places of the list, as they always had, whatever
+        // the entries after them hold. With those full the entry is not
         // added; the buffer still takes the default.
-        if (file.m_nCount < SETTINGS_COUNT)
-            file.Append(row.key, row.defaultValue);
+        if (file.m_nCount - trailing < SETTINGS_COUNT)
+            InsertRowEntry(file, row, trailing);
         CopyIntoBuffer(values[i], row.defaultValue, std::strlen(row.defaultValue), LOADED_VALUE_MAX);
     }
     return TRUE;

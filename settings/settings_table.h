@@ -1,10 +1,12 @@
 #pragma once
 // The tool's 34 settings: keys, defaults and their exchange with the file's
 // entry list.
+#include <iterator>
 #include <string>
 
 #include "platform/win_types.h"
 #include "settings/config_file.h"
+#include "settings/params_folder.h"
 #include "settings/settings_location.h"
 
 constexpr int SETTINGS_COUNT = 34;
@@ -18,6 +20,14 @@ struct SettingRow {
 
 // In file order. "HARTPremables" is spelled so in every file already written.
 extern const SettingRow SETTINGS_TABLE[SETTINGS_COUNT];
+
+// Entries the tool keeps after the 34 rows, by exact key. They never take one
+// of the rows' places: a missing row is restored whatever of them the file
+// holds, and at load they are moved behind the rows, where a reader of only
+// 34 entries drops them and nothing else.
+inline constexpr const char* SETTINGS_TRAILING_KEYS[] = {SETTINGS_KEY_PARAMS_FOLDER};
+static_assert(CONFIG_MAX_ENTRIES >= SETTINGS_COUNT + static_cast<int>(std::size(SETTINGS_TRAILING_KEYS)),
+              "the list has room for every row and every entry after them");
 
 using IniValues = char[SETTINGS_COUNT][SETTINGS_VALUE_SIZE];
 
@@ -37,7 +47,8 @@ static_assert(INI_FLOAT_FORMAT == SETTINGS_COUNT - 1, "settings table has 34 row
 int FindSettingEntry(const CConfigFile& file, const char* key);
 
 // Load (bLoad TRUE): opens the file at path, fills values with the stored
-// value or the default of each row, appending missing rows to the list; shows
+// value or the default of each row, adding missing rows to the list before
+// the entries kept after the rows (SETTINGS_TRAILING_KEYS); shows
 // the two information boxes and returns FALSE when the file cannot be opened.
 // Store (bLoad FALSE): copies every buffer into the value of its row's entry.
 // The buffers hold UTF-8, the file the settings code page

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <regex>
 
@@ -152,3 +153,19 @@ TEST(QtTraffic, WindowDropsTheOldestLinesAsTheLogDoes)
         EXPECT_EQ(view.Lines(), s.shown) << view.Lines().join(',').toStdString();
     }
 }
+
+// A read-only view keeps no undo history: otherwise every line added and
+// dropped stays in memory while the window is open, past the log's cap.
+TEST(QtTraffic, WindowKeepsNoUndoHistoryOfItsUpdates)
+{
+    TestApp();
+    CTrafficDlg view(nullptr, [] {}, [] {});
+    QTextDocument* document = view.Text()->document();
+    view.SetLines({"first"});
+    for (int i = 0; i < 300; ++i)
+        view.UpdateLines(i == 0 ? 0 : 2, {"frame " + std::to_string(i), "reply " + std::to_string(i)});
+    EXPECT_EQ(view.Lines().size(), 3);
+    EXPECT_EQ(document->availableUndoSteps(), 0);
+    EXPECT_FALSE(document->isUndoAvailable());
+}
+

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "settings/params_folder.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "file_fixtures.h"
@@ -178,6 +179,53 @@ TEST_F(SettingsFile, FolderEntryAfterTheRowsCostsA34EntryReaderNoRow)
         ExchangeSettings(file, values, FALSE, path);
     }
     EXPECT_EQ(ReadWrittenText(path), CONFIG_MAX_ENTRIES > SETTINGS_COUNT ? rows + folderLine : rows);
+}
+
+// The folder's entry never takes a row's place: a row missing from the file
+// is added whatever else the file holds, so a value stored in it is written
+// back, and the folder's entry ends up after the rows.
+TEST_F(SettingsFile, MissingRowIsRestoredBeforeTheFolderEntry)
+{
+    const std::string folder = "ParamsFolder=/home/kt\n";
+    const std::string rs485Addr = "RS485Addr=7\n";
+    std::string allRows = DEFAULT_FILE;
+    allRows.replace(allRows.find("RS485Addr=1\n"), rs485Addr.size(), rs485Addr);
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string written;  // after RS485Addr was set to 7
+    } cases[] = {
+        {"33 rows and the folder", DefaultLinesExcept({INI_RS485_ADDR}) + folder,
+         DefaultLinesExcept({INI_RS485_ADDR}) + rs485Addr + folder},
+        {"one row and the folder", "PCCom=COM3\n" + folder,
+         "PCCom=COM3\n" + allRows.substr(allRows.find('\n') + 1) + folder},
+        {"34 rows and the folder", DEFAULT_FILE + folder, allRows + folder},
+        {"the folder first", folder + DEFAULT_FILE, allRows + folder},
+        {"the folder first, 33 rows", folder + DefaultLinesExcept({INI_RS485_ADDR}),
+         DefaultLinesExcept({INI_RS485_ADDR}) + rs485Addr + folder},
+        {"the folder twice, 33 rows", folder + DefaultLinesExcept({INI_RS485_ADDR}) + "ParamsFolder=/other\n",
+         DefaultLinesExcept({INI_RS485_ADDR}) + rs485Addr + folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const std::string casePath = caseDir.file(SETTINGS_FILE_NAME);
+        ASSERT_TRUE(WriteWholeFile(casePath, c.file));
+        IniValues caseValues = {};
+        {
+            CConfigFile file;
+            ASSERT_EQ(ExchangeSettings(file, caseValues, TRUE, casePath), TRUE);
+            EXPECT_EQ(LoadParamsFolder(file), "/home/kt");
+            SetIniValue(caseValues[INI_RS485_ADDR], "7");
+            ExchangeSettings(file, caseValues, FALSE, casePath);
+        }
+        EXPECT_EQ(ReadWrittenText(casePath), c.written);
+        IniValues again = {};
+        CConfigFile file;
+        ASSERT_EQ(ExchangeSettings(file, again, TRUE, casePath), TRUE);
+        EXPECT_STREQ(again[INI_RS485_ADDR], "7");
+        EXPECT_STREQ(again[INI_PC_COM], std::strstr(c.file.c_str(), "PCCom=COM3") ? "COM3" : "COM1");
+    }
 }
 
 TEST_F(SettingsFile, EmptyBufferIsStoredAndCountsAsMissingNextTime)

@@ -32,6 +32,19 @@ PtyPair::PtyPair()
 
 PtyPair::~PtyPair() { Close(); }
 
+std::string PtyPair::ReadShown() const
+{
+    std::string shown;
+    char buf[4096];
+    for (pollfd p{m_master, POLLIN, 0}; poll(&p, 1, 200) > 0;) {
+        const ssize_t n = read(m_master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        shown.append(buf, static_cast<std::size_t>(n));
+    }
+    return shown;
+}
+
 void PtyPair::Close()
 {
     // Master first: its close hangs up every open slave descriptor.

@@ -28,6 +28,9 @@ public:
     const std::string& slavePath() const { return m_slavePath; }
     // Closes the master and the peer's own slave descriptor: the line hangs up.
     void Close();
+    // What was written to the slave side and not yet read here, once 200 ms
+    // pass without more (a program's standard error on a terminal).
+    std::string ReadShown() const;
 
 private:
     int m_master = -1;

@@ -130,11 +130,13 @@ SimProcess::~SimProcess()
         unlink(m_stderrFile.c_str());
 }
 
-int SimProcess::Stop()
+int SimProcess::Stop() { return Stop(SIGTERM, 60000); }
+
+int SimProcess::Stop(int sig, int limitMs)
 {
     if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        m_status = WaitFor(m_pid, 60000);
+        kill(m_pid, sig);
+        m_status = WaitFor(m_pid, limitMs);
         m_pid = -1;
     }
     return m_status;
@@ -189,16 +191,31 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
                                          io.stdoutPath.empty() ? outFile.c_str() : io.stdoutPath.c_str(),
                                          O_WRONLY | O_TRUNC, 0);
+    int brokenPipe[2] = {-1, -1};
+    if (io.stderrPipeClosed && pipe2(brokenPipe, O_CLOEXEC) == 0)
+        close(brokenPipe[0]);
     if (closed(STDERR_FILENO))
         posix_spawn_file_actions_addclose(&actions, STDERR_FILENO);
+    else if (brokenPipe[1] >= 0)
+        posix_spawn_file_actions_adddup2(&actions, brokenPipe[1], STDERR_FILENO);
     else if (!io.stderrPath.empty())
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, io.stderrPath.c_str(), O_WRONLY | O_NOCTTY, 0);
     else
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_TRUNC, 0);
     std::vector<char*> argv = Argv(program, args);
     pid_t pid = -1;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (brokenPipe[1] >= 0)
+        close(brokenPipe[1]);
     close(in[0]);
     if (spawned == 0) {
         // A program that does not read its input must not make us wait.
@@ -212,6 +229,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         }
     }
     close(in[1]);
+    if (spawned == 0 && io.whileRunning)
+        io.whileRunning(pid);
     if (spawned == 0)
         result.exitStatus = WaitFor(pid, 60000);
     result.out = ReadWholeFile(outFile);

@@ -3,6 +3,7 @@
 // of a test, and other programs of ours to completion.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     // Sends SIGTERM (if still running) and waits; returns the exit status,
     // or 128 + signal number when a signal ended it. Safe to call twice.
     int Stop();
+    // Sends sig and waits up to limitMs for the simulator to end on its own,
+    // then kills it (status 128 + SIGKILL). Returns the exit status as Stop does.
+    int Stop(int sig, int limitMs);
 
 private:
     void Start(const std::vector<std::string>& args, bool closeStderr, int timeoutMs);
@@ -59,10 +63,15 @@ struct ProgramIo {
     std::vector<int> closed;   // of 0, 1, 2: left closed in the program
     std::string stdoutPath;    // when given, standard output is this file (/dev/full)
     std::string stderrPath;    // when given, standard error is this file (a terminal), not captured
+    bool stderrPipeClosed = false;  // standard error is a pipe whose reader has gone (`2>&1 | head -1`)
+    // Called with the program's id once it runs, before waiting for it to end
+    // (to send it a signal at the right moment).
+    std::function<void(pid_t)> whileRunning;
 };
 
 // Runs program with args, feeding stdinText to its standard input, and waits
-// for it to end. A program still running after a minute is killed.
+// for it to end. A program still running after a minute is killed. It starts
+// with SIGPIPE's default action, as from a shell, whatever the tests ignore.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& stdinText = {});
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,

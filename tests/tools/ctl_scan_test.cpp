@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include "protocol/params_text.h"
@@ -125,14 +124,7 @@ TEST(CtlScan, ProgressIsABarRedrawnInPlaceOnATerminal)
         RunProgram(KT_CTL_PATH, {"--port", g.sim->path(), "--baud", "4800", "scan"}, io);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(Lines(r.out).front(), "port=" + g.sim->path() + " baud=9600 parity=None stop=1 addr=1");
-    std::string shown;
-    char buf[4096];
-    for (pollfd p{terminal.master(), POLLIN, 0}; poll(&p, 1, 200) > 0;) {
-        const ssize_t n = read(terminal.master(), buf, sizeof buf);
-        if (n <= 0)
-            break;
-        shown.append(buf, static_cast<std::size_t>(n));
-    }
+    const std::string shown = terminal.ReadShown();
     const std::string dots(30, '.');
     EXPECT_NE(shown.find("\r[" + dots + "] 1/66 4800, None, 1bit"), std::string::npos) << shown;
     EXPECT_NE(shown.find("\r[" + dots + "] 2/66 9600, None, 1bit"), std::string::npos) << shown;

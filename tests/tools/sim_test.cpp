@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <poll.h>
+#include <signal.h>
+#include <string.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -160,6 +162,22 @@ TEST(Sim, AnswersToRequestFrames)
     for (const Case& c : cases) {
         port.Send(c.request);
         EXPECT_EQ(Hex(port.Receive(c.reply.size())), Hex(c.reply)) << c.what;
+    }
+}
+
+// A reply with many surplus bytes takes its time on the wire (over 11 s at
+// 9600 baud); the stop signals end the simulator cleanly in the middle of it.
+TEST(Sim, StopSignalEndsALongPacedReplyCleanly)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        SimProcess sim({"--trailing", "10000"});
+        ASSERT_TRUE(sim.started()) << sim.stderrText();
+        RawPort port(sim.path());
+        ASSERT_TRUE(port.ok());
+        port.Send(ReadRequest(1));
+        ASSERT_EQ(port.Receive(READ_REPLY_SIZE + 20).size(), READ_REPLY_SIZE + 20u) << "the surplus bytes have begun";
+        EXPECT_EQ(sim.Stop(sig, 5000), 0) << "ended by its own clean exit, not killed after the wait";
     }
 }
 

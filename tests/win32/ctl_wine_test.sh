@@ -95,6 +95,25 @@ scan_skips_a_rate_wine_runs_at_38400_without_a_message)
     fail "found: $(cat "$tmp/out")"
   grep -q '设置端口状态发生错误！' "$tmp/err" && fail "refused rate reported: $(cat "$tmp/err")"
   ;;
+ctrl_c_ends_a_scan_between_tries_wine_lets_a_second_opener_in)
+  # Wine turns SIGINT into the console's Ctrl+C event. It lets a second opener
+  # in, so the lock a port would keep on Windows cannot show here: only that
+  # the handler ends the scan between its tries with Ctrl+C's usual status
+  # (STATUS_CONTROL_C_EXIT, 0xC000013A, whose low byte the shell sees) and
+  # that the port is taken again at once.
+  "$wine_run" "$win_build/kt5530ctl.exe" --port "$KT_COM_SILENT" scan </dev/null >"$tmp/out" 2>"$tmp/err" &
+  pid=$!
+  for _ in $(seq 600); do grep -q 'try 2/66' "$tmp/err" 2>/dev/null && break; sleep 0.05; done
+  grep -q 'try 2/66' "$tmp/err" || fail "scan did not start: $(cat "$tmp/err")"
+  kill -INT "$pid"
+  wait "$pid"
+  status=$?
+  [ "$status" -eq $((0xC000013A & 0xFF)) ] || fail "status $status: $(cat "$tmp/err")"
+  grep -q 'try 4/66' "$tmp/err" && fail "the scan went on: $(cat "$tmp/err")"
+  [ -s "$tmp/out" ] && fail "output: $(cat "$tmp/out")"
+  ctl_exe --port "$KT_COM_SILENT" read >/dev/null 2>"$tmp/err"
+  grep -q '从机没有响应' "$tmp/err" || fail "port not taken again: $(cat "$tmp/err")"
+  ;;
 missing_port_names_its_device_path)
   ctl_exe --port COM42 read >/dev/null 2>"$tmp/err" && fail "read succeeded"
   grep -qF '\\.\COM42不存在或已被占用！' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ctl_output.h"
+#include "ctl_stop.h"
 #include "link/port_list.h"
 #include "link/serial_port.h"
 #include "platform/app_message_box.h"
@@ -25,13 +26,25 @@ class OpenedPort {
 public:
     explicit OpenedPort(const CtlOptions& o)
     {
+        InstallStopRequests();
         m_serial.m_nAddress = o.address;
         m_ok = OpenPort(m_serial, o.port, o.baud, o.parity, o.stopBits) == TRUE;
+        EndIfStopRequested();
     }
-    ~OpenedPort()
+    ~OpenedPort() { Close(); }
+    void Close()
     {
         if (m_serial.m_bOpen)
             ClosePort(m_serial);
+    }
+    // Between the steps of a command: a stop request releases the port and
+    // ends the program here, before the next step begins.
+    void EndIfStopRequested()
+    {
+        if (const int request = StopRequest()) {
+            Close();
+            EndForStopRequest(request);
+        }
     }
     OpenedPort(const OpenedPort&) = delete;
     OpenedPort& operator=(const OpenedPort&) = delete;
@@ -84,30 +97,21 @@ public:
     {
         const std::string what = std::to_string(index + 1) + "/" + std::to_string(count) + " " + ScanLineText(line);
         if (!m_bar) {
-            std::fprintf(stderr, "kt5530ctl: scan %s: try %s\n", m_port.c_str(), what.c_str());
+            WriteStandardError("kt5530ctl: scan " + m_port + ": try " + what + "\n");
             return;
         }
         constexpr int WIDTH = 30;
         const int filled = count > 0 ? index * WIDTH / count : 0;
         // Blanks after the text wipe a longer one drawn before.
-        WriteConsoleText(stderr, "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
-                                     std::string(static_cast<std::size_t>(WIDTH - filled), '.') + "] " + what +
-                                     "          ");
-        std::fflush(stderr);
-        m_drawn = true;
+        DrawProgressLine("[" + std::string(static_cast<std::size_t>(filled), '#') +
+                         std::string(static_cast<std::size_t>(WIDTH - filled), '.') + "] " + what + "          ");
     }
     // Leaves the line of the bar, so that what follows starts on its own.
-    void Finish()
-    {
-        if (m_drawn)
-            WriteConsoleText(stderr, "\n");
-        m_drawn = false;
-    }
+    void Finish() { EndProgressLine(); }
 
 private:
     std::string m_port;
     bool m_bar;
-    bool m_drawn = false;
 };
 
 std::string FoundLine(const std::string& port, const ScanFound& f)
@@ -122,14 +126,21 @@ int RunScan(const CtlOptions& o)
     const ScanLine given{o.baud, o.parity, o.stopBits};
     const std::vector<ScanLine> tries = GatewayScanOrder(&given);
     ScanResult result;
+    InstallStopRequests();
     {
         ScanProgressPrinter printer(o.port);
+        // A stop request ends the scan before its next try; the scan then
+        // closes the port.
         result = ScanForGateway(o.port, o.addressGiven ? o.address : 0, tries, o.all,
                                 [&](int index, int count, const ScanLine& line) {
+                                    if (StopRequest() != 0)
+                                        return false;
                                     printer.Show(index, count, line);
                                     return true;
                                 });
     }
+    if (const int request = StopRequest())
+        EndForStopRequest(request);
     if (result.outcome == ScanOutcome::PortFailed)
         return CTL_EXIT_FAILED;  // the port's own message has been shown
     if (result.found.empty()) {
@@ -160,7 +171,9 @@ int RunRead(const CtlOptions& o)
     if (!port.ok())
         return CTL_EXIT_FAILED;
     DeviceParams block;
-    if (!ReadDeviceParams(port.serial(), block))
+    const bool read = ReadDeviceParams(port.serial(), block) == TRUE;
+    port.EndIfStopRequested();
+    if (!read)
         return CTL_EXIT_FAILED;
     std::fputs(FormatDeviceParamsText(block).c_str(), stdout);
     return CTL_EXIT_OK;
@@ -184,7 +197,10 @@ int RunWrite(const CtlOptions& o)
     if (!port.ok())
         return CTL_EXIT_FAILED;
     DeviceParams read;
-    if (!ReadDeviceParams(port.serial(), read))
+    const bool readDone = ReadDeviceParams(port.serial(), read) == TRUE;
+    // Nothing is written once a stop was asked for.
+    port.EndIfStopRequested();
+    if (!readDone)
         return CTL_EXIT_FAILED;
 
     DeviceParams edited = read;
@@ -212,7 +228,9 @@ int RunWrite(const CtlOptions& o)
         AppMessageBox(refusal, MB_ICONEXCLAMATION);
         return CTL_EXIT_FAILED;
     }
-    if (!WriteDeviceParams(port.serial(), block))
+    const bool written = WriteDeviceParams(port.serial(), block) == TRUE;
+    port.Close();
+    if (!written)
         return CTL_EXIT_FAILED;
     AppMessageBox(PortSettingsChanged(block, read) ? MSG_WRITE_OK_PORTS_CHANGED : MSG_WRITE_OK,
                   MB_ICONINFORMATION);

@@ -14,6 +14,8 @@
 namespace {
 // Why standard output first failed; 0 while it has not.
 int g_outputErrno = 0;
+// A progress bar is drawn and its line not yet ended.
+bool g_progressLineOpen = false;
 
 void Flush(std::FILE* to)
 {
@@ -23,20 +25,46 @@ void Flush(std::FILE* to)
 }
 }  // namespace
 
+void DrawProgressLine(const std::string& text)
+{
+    WriteConsoleText(stderr, "\r" + text);
+    std::fflush(stderr);
+    g_progressLineOpen = true;
+}
+
+void EndProgressLine()
+{
+    if (!g_progressLineOpen)
+        return;
+    g_progressLineOpen = false;
+    WriteConsoleText(stderr, "\n");
+    std::fflush(stderr);
+}
+
+void WriteStandardError(const std::string& text)
+{
+    EndProgressLine();
+    WriteConsoleText(stderr, text);
+    std::fflush(stderr);
+}
+
 void InstallConsoleMessages()
 {
     SetAppMessageBoxHandler([](const std::string& text, unsigned type) {
-        std::FILE* to = type == MB_ICONINFORMATION ? stdout : stderr;
-        WriteConsoleText(to, text + "\n");
-        Flush(to);
+        if (type != MB_ICONINFORMATION) {
+            WriteStandardError(text + "\n");
+            return;
+        }
+        EndProgressLine();
+        WriteConsoleText(stdout, text + "\n");
+        Flush(stdout);
     });
 }
 
 void InstallFrameTrace()
 {
     SetTransactTrace([](FrameKind kind, const std::uint8_t* data, std::size_t n) {
-        const std::string line = FrameTraceLine(kind, std::chrono::system_clock::now(), data, n);
-        std::fprintf(stderr, "%s\n", line.c_str());
+        WriteStandardError(FrameTraceLine(kind, std::chrono::system_clock::now(), data, n) + "\n");
     });
 }
 

@@ -6,6 +6,7 @@
 #include "ctl_commands.h"
 #include "ctl_options.h"
 #include "ctl_output.h"
+#include "ctl_stop.h"
 #include "platform/program_args.h"
 #include "platform/std_descriptors.h"
 
@@ -47,6 +48,13 @@ int main(int argc, char** argv)
     ProgramArgs args;
     LoadProgramArgs(argc, argv, args);
     const int status = Run(args.argc(), args.argv.data());
+    EndProgressLine();
+    // A stop asked for during the last step still ends the program as asked,
+    // once what was printed has been written out.
+    if (const int request = StopRequest()) {
+        FinishStandardOutput();
+        EndForStopRequest(request);
+    }
     // Output that did not arrive is a failure, even after a good exchange.
     if (!FinishStandardOutput() && status == CTL_EXIT_OK)
         return CTL_EXIT_FAILED;

@@ -47,7 +47,9 @@ void SleepMsUnlessStopped(int ms)
 
 // Each byte goes out when its last bit would have left a real line, so the
 // reply takes its true time on the wire and arrives as a real one does.
-// keepGoing, when given, is asked before each write; false ends the sending.
+// A stop signal ends the sending before the next byte, so a long reply never
+// holds the simulator past a character time. keepGoing, when given, is asked
+// before each write as well; false ends the sending.
 bool SendPaced(SimLine& line, const std::vector<std::uint8_t>& bytes, double charNs,
                const std::function<bool()>& keepGoing = {})
 {
@@ -62,7 +64,7 @@ bool SendPaced(SimLine& line, const std::vector<std::uint8_t>& bytes, double cha
         const auto now = Clock::now();
         while (ready < bytes.size() && due(ready + 1) <= now)
             ++ready;
-        if (keepGoing && !keepGoing())
+        if (StopRequested() || (keepGoing && !keepGoing()))
             return true;
         if (!WriteLine(line, bytes.data() + sent, ready - sent))
             return false;
@@ -188,7 +190,7 @@ int Run(const SimOptions& o)
                 SendPaced(line, garbage, garbageNs, [&] {
                     unsigned b = 0;
                     int st = 0;
-                    return !StopRequested() && ReadClientLine(line, b, st) && b == clientBaud &&
+                    return ReadClientLine(line, b, st) && b == clientBaud &&
                            st == clientStop;
                 });
                 continue;
