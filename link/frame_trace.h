@@ -2,7 +2,8 @@
 // How a frame on the line is written down: one text line with the local time
 // to the millisecond, the direction, the byte count and the bytes in hex.
 // kt5530ctl --trace prints these lines and the window's traffic view lists
-// them, so both read the same.
+// them (in its own direction words), each followed by what the frame is
+// (protocol/frame_meaning.h), so both read the same.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
