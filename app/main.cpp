@@ -22,6 +22,8 @@ int main(int argc, char* argv[])
     SetApplicationNameFromExecutable();
     QApplication::setWindowIcon(KtAppIcon());
     InstallQtPlatform();
+    // Without Qt's translation its own buttons stay English: nothing to warn about.
+    InstallQtTranslation();
     int quitSignal = 0;
     {
         CKT5530Wnd dlg;

@@ -3,7 +3,7 @@
 #include <ctime>
 
 std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point when, const std::uint8_t* data,
-                           std::size_t n)
+                           std::size_t n, const FrameTraceWords& words)
 {
     using namespace std::chrono;
     const std::time_t secs = system_clock::to_time_t(when);
@@ -12,8 +12,9 @@ std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point
     // localtime's buffer is shared, but everything here runs on one thread.
     if (const std::tm* local = std::localtime(&secs))
         std::strftime(stamp, sizeof stamp, "%H:%M:%S", local);
+    const char* direction = kind == FrameKind::Sent ? words.sent : kind == FrameKind::Echo ? words.echo : words.received;
     std::string line = std::string(stamp) + "." + (ms < 100 ? (ms < 10 ? "00" : "0") : "") + std::to_string(ms) +
-                       (kind == FrameKind::Sent ? " sent" : kind == FrameKind::Echo ? " echo" : " received") + " " + std::to_string(n) + " bytes:";
+                       " " + direction + " " + std::to_string(n) + " " + words.bytes + ":";
     static const char HEX[] = "0123456789ABCDEF";
     line.reserve(line.size() + 3 * n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -24,7 +25,7 @@ std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point
     return line;
 }
 
-std::string FrameTraceLine(const TracedFrame& frame)
+std::string FrameTraceLine(const TracedFrame& frame, const FrameTraceWords& words)
 {
-    return FrameTraceLine(frame.kind, frame.when, frame.bytes.data(), frame.bytes.size());
+    return FrameTraceLine(frame.kind, frame.when, frame.bytes.data(), frame.bytes.size(), words);
 }

@@ -2,7 +2,8 @@
 // How a frame on the line is written down: one text line with the local time
 // to the millisecond, the direction, the byte count and the bytes in hex.
 // kt5530ctl --trace prints these lines and the window's traffic view lists
-// them, so both read the same.
+// them (in its own direction words), each followed by what the frame is
+// (protocol/frame_meaning.h), so both read the same.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,18 @@ struct TracedFrame {
     std::vector<std::uint8_t> bytes;
 };
 
+// The words of a trace line: its direction by kind, and the unit of its count.
+// kt5530ctl keeps these; the window writes its lines in its own language.
+struct FrameTraceWords {
+    const char* sent;
+    const char* received;
+    const char* echo;
+    const char* bytes;
+};
+constexpr FrameTraceWords FRAME_TRACE_WORDS = {"sent", "received", "echo", "bytes"};
+
 // "12:34:56.007 sent 13 bytes: 56 4F ... 1B"; a reply of nothing reads
 // "... received 0 bytes:"; an echo "... echo 13 bytes: ...". No line end.
 std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point when, const std::uint8_t* data,
-                           std::size_t n);
-std::string FrameTraceLine(const TracedFrame& frame);
+                           std::size_t n, const FrameTraceWords& words = FRAME_TRACE_WORDS);
+std::string FrameTraceLine(const TracedFrame& frame, const FrameTraceWords& words = FRAME_TRACE_WORDS);

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include "platform/app_message_box.h"
 #include "platform/busy_cursor.h"
@@ -42,4 +44,16 @@ void InstallQtPlatform()
             QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
     };
     SetBusyCursorHooks(std::move(hooks));
+}
+
+bool InstallQtTranslation()
+{
+    // Owned by the application, so it lives as long as the texts it gives.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }

@@ -7,3 +7,8 @@ void SetApplicationNameFromExecutable();
 
 // Installs the modal message box and the busy-cursor hooks.
 void InstallQtPlatform();
+
+// Qt's own texts (message-box buttons, file dialogs, the edit fields' context
+// menu) in Chinese, whatever the locale, as the window itself is Chinese.
+// False when Qt's translation is not installed; Qt then keeps its English.
+bool InstallQtTranslation();

@@ -20,9 +20,10 @@ reads the gateway's parameter block over a serial port, lets it be edited and
 writes it back; kt5530ctl, which does the same from the command line for many
 gateways alike; and kt5530-sim, a gateway simulator for training and tests.")
 # The libraries the programs link come from dpkg-shlibdeps; the window also
-# needs Qt's platform plugins (X11, Wayland), which the libraries only recommend.
+# needs Qt's platform plugins (X11, Wayland), which the libraries only recommend,
+# and Qt's own translations, so that its buttons and file dialogs read Chinese.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 # Every text of the window is Chinese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst)

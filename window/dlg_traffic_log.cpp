@@ -1,9 +1,10 @@
 // The traffic view: every frame of this window's exchanges, from its start,
-// written down the way kt5530ctl --trace prints them.
+// each written down in the window's words with what the frame is, as
+// kt5530ctl --trace explains them.
 #include <chrono>
 #include <ctime>
 
-#include "link/frame_trace.h"
+#include "protocol/frame_meaning.h"
 #include "platform/app_message_box.h"
 #include "platform/paths.h"
 #include "settings/safe_replace.h"
@@ -31,7 +32,7 @@ void CKT5530Dlg::MoveTrafficToLog()
     std::vector<std::string> lines;
     lines.reserve(frames.size());
     for (const TracedFrame& frame : frames)
-        lines.push_back(FrameTraceLine(frame));
+        lines.push_back(ExplainedFrameLine(m_trafficContext, frame, FRAME_MEANING_TEXTS.line));
     const TrafficLogChange change = AppendTrafficLines(m_trafficLog, std::move(lines));
     m_ui.UpdateTrafficView(change.dropped, change.added);
 }

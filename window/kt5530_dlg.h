@@ -15,6 +15,7 @@
 #include "settings/settings_table.h"
 #include "window/dlg_controls.h"
 #include "window/dlg_form.h"
+#include "protocol/frame_meaning.h"
 #include "window/traffic_log.h"
 #include "window/traffic_recorder.h"
 
@@ -129,6 +130,9 @@ private:
     // From the window's start, whether or not the view has been opened.
     CTrafficRecorder m_trafficRecorder;
     TrafficLog m_trafficLog;
+    // The last request written down, which tells what the next reply is
+    // (kept across Clear: the reply may come after it).
+    FrameContext m_trafficContext;
     // Where the last log was saved; the next save starts there.
     std::string m_strTrafficFolder;
 

@@ -57,7 +57,7 @@ check "control: Package kt5530, Version $version, Architecture $arch" \
   test "$(field Package) $(field Version) $(field Architecture)" = "kt5530 $version $arch"
 check "control: Maintainer, Section, Description" \
   bash -c "dpkg-deb -f '$deb' Maintainer | grep -q '<.*@.*>' && test -n \"\$(dpkg-deb -f '$deb' Section)\" && dpkg-deb -f '$deb' Description | grep -q KT-5530"
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n; do
   check "control: Depends on $lib" has_dep Depends "$lib"
 done
 check "control: a CJK font is recommended" has_dep Recommends fonts-wqy-microhei

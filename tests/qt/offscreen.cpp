@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+#include "qt/qt_platform.h"
+
 namespace {
 
 // Made before the first test and destroyed after the last, while Qt's own
@@ -20,6 +22,8 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
+        // As the program does: Qt's own texts in Chinese.
+        InstallQtTranslation();
     }
     void TearDown() override { m_app.reset(); }
 

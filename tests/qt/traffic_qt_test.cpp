@@ -20,9 +20,9 @@
 #include "window_harness.h"
 
 namespace {
-const std::string SENT = R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B)";
-const std::string RECEIVED = R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00( [0-9A-F]{2}){38})";
-const std::string NOTHING = R"(\d\d:\d\d:\d\d\.\d\d\d received 0 bytes:)";
+const std::string SENT = R"(\d\d:\d\d:\d\d\.\d\d\d 发送 13 字节: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  读请求，地址 1)";
+const std::string RECEIVED = R"(\d\d:\d\d:\d\d\.\d\d\d 接收 41 字节: 01 FD 00( [0-9A-F]{2}){38}  读应答，CRC 正确)";
+const std::string NOTHING = R"(\d\d:\d\d:\d\d\.\d\d\d 接收 0 字节:  无应答)";
 
 QPushButton& Button(CKT5530Wnd& dlg, int id) { return *static_cast<QPushButton*>(dlg.GetDlgItem(id)); }
 

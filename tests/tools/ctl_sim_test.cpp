@@ -361,32 +361,42 @@ TEST(Ctl, WriteReplyThroughFaults)
     }
 }
 
-TEST(Ctl, TracePrintsEveryFrameWithATimeStamp)
+TEST(Ctl, TracePrintsEveryFrameWithATimeStampAndWhatItIs)
 {
     CtlWithSim s;
     ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
     ProgramResult r = s.Ctl({"--trace", "read"});
     EXPECT_EQ(r.exitStatus, 0);
-    const std::regex sent(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B\n)");
-    const std::regex received(R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00 80 25 .* 1B 23 [0-9A-F]{2} [0-9A-F]{2}\n)");
+    const std::regex sent(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  读请求，地址 1\n)");
+    const std::regex received(R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00 80 25 .* 1B 23 [0-9A-F]{2} [0-9A-F]{2}  读应答，CRC 正确\n)");
     EXPECT_TRUE(std::regex_search(r.err, sent)) << r.err;
     EXPECT_TRUE(std::regex_search(r.err, received)) << r.err;
     // Those two lines and nothing else, in the order of the exchange.
-    const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes:( [0-9A-F]{2}){13}\n)"
-                           R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes:( [0-9A-F]{2}){41}\n)");
+    const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes:( [0-9A-F]{2}){13}  [^\n]+\n)"
+                           R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes:( [0-9A-F]{2}){41}  [^\n]+\n)");
     EXPECT_TRUE(std::regex_match(r.err, whole)) << r.err;
 }
 
-TEST(Ctl, TraceOfASilentGatewayShowsTheRequestAndNothingReceived)
+TEST(Ctl, TraceOfAFailedReadShowsTheRequestAndWhatCameBackBeforeTheMessage)
 {
-    CtlWithSim s({"--silent"});
-    ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
-    ProgramResult r = s.Ctl({"--trace", "read"});
-    EXPECT_EQ(r.exitStatus, 1);
-    const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B\n)"
-                           R"(\d\d:\d\d:\d\d\.\d\d\d received 0 bytes:\n)"
-                           "从机没有响应\n");
-    EXPECT_TRUE(std::regex_match(r.err, whole)) << r.err;
+    struct Case {
+        std::vector<std::string> simArgs;
+        std::string received;  // the reply's line after the time stamp
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--silent"}, "received 0 bytes:  无应答", "从机没有响应"},
+        {{"--bad-trailer"}, "received 41 bytes: 01 FD 00( [0-9A-F]{2}){38}  读应答，CRC 错误", "数据接收错误（CRC错误）！"},
+    };
+    for (const Case& c : cases) {
+        CtlWithSim s(c.simArgs);
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        ProgramResult r = s.Ctl({"--trace", "read"});
+        EXPECT_EQ(r.exitStatus, 1) << c.simArgs[0];
+        const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  读请求，地址 1\n)"
+                               R"(\d\d:\d\d:\d\d\.\d\d\d )" + c.received + "\n" + c.message + "\n");
+        EXPECT_TRUE(std::regex_match(r.err, whole)) << c.simArgs[0] << "\n" << r.err;
+    }
 }
 
 TEST(Ctl, PortThatCannotBeOpened)

@@ -19,8 +19,8 @@
 #include "window/traffic_view.h"
 
 namespace {
-const char SENT[] = R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B)";
-const char RECEIVED[] = R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00( [0-9A-F]{2}){38})";
+const char SENT[] = R"(\d\d:\d\d:\d\d\.\d\d\d 发送 13 字节: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  读请求，地址 1)";
+const char RECEIVED[] = R"(\d\d:\d\d:\d\d\.\d\d\d 接收 41 字节: 01 FD 00( [0-9A-F]{2}){38}  读应答，CRC 正确)";
 
 void Click(HWND dialog, int id)
 {

@@ -124,8 +124,8 @@ TEST(ScanGateway, EachTryReachesTheTrafficViewBeforeTheNextOne)
     const std::vector<std::string>& lines = w.h.ui.trafficLines;
     ASSERT_EQ(lines.size(), 6u);
     for (std::size_t i = 0; i < lines.size(); i += 2) {
-        EXPECT_NE(lines[i].find(" sent 13 bytes: 56 4F 52 44 41 4E 45 00 FD 00 24 "), std::string::npos) << lines[i];
-        EXPECT_NE(lines[i + 1].find(" received "), std::string::npos) << lines[i + 1];
+        EXPECT_NE(lines[i].find(" 发送 13 字节: 56 4F 52 44 41 4E 45 00 FD 00 24 "), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i + 1].find(" 接收 "), std::string::npos) << lines[i + 1];
     }
-    EXPECT_NE(lines[5].find(" received 41 bytes: 03 FD 00 "), std::string::npos) << lines[5];
+    EXPECT_NE(lines[5].find(" 接收 41 字节: 03 FD 00 "), std::string::npos) << lines[5];
 }

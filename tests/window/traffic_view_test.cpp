@@ -9,11 +9,12 @@
 
 namespace {
 const std::string STAMP = R"(\d\d:\d\d:\d\d\.\d\d\d )";
-const std::string READ_SENT = STAMP + "sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B";
-const std::string READ_RECEIVED = STAMP + "received 41 bytes: 01 FD 00( [0-9A-F]{2}){38}";
-const std::string NOTHING_RECEIVED = STAMP + "received 0 bytes:";
-const std::string WRITE_SENT = STAMP + "sent 49 bytes: 56 4F 52 44 41 4E 45 01 FE 00 24( [0-9A-F]{2}){38}";
-const std::string WRITE_RECEIVED = STAMP + "received 5 bytes: 01 FE 00 [0-9A-F]{2} [0-9A-F]{2}";
+// In the window's words throughout, each frame followed by what it is.
+const std::string READ_SENT = STAMP + "发送 13 字节: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  读请求，地址 1";
+const std::string READ_RECEIVED = STAMP + "接收 41 字节: 01 FD 00( [0-9A-F]{2}){38}  读应答，CRC 正确";
+const std::string NOTHING_RECEIVED = STAMP + "接收 0 字节:  无应答";
+const std::string WRITE_SENT = STAMP + "发送 49 字节: 56 4F 52 44 41 4E 45 01 FE 00 24( [0-9A-F]{2}){38}  写请求，地址 1";
+const std::string WRITE_RECEIVED = STAMP + "接收 5 字节: 01 FE 00 [0-9A-F]{2} [0-9A-F]{2}  写应答，CRC 正确";
 
 // Each line matches its pattern, and there are as many lines as patterns.
 ::testing::AssertionResult LinesMatch(const std::vector<std::string>& lines, const std::vector<std::string>& patterns)
@@ -31,7 +32,10 @@ const std::string WRITE_RECEIVED = STAMP + "received 5 bytes: 01 FE 00 [0-9A-F]{
 
 // The window with its port open on a simulated gateway, and its traffic view.
 struct TrafficWindow : GatewayWindow {
-    explicit TrafficWindow(std::vector<std::string> simArgs = {}) : GatewayWindow("", std::move(simArgs)) {}
+    explicit TrafficWindow(std::vector<std::string> simArgs = {}, const std::string& blockText = "")
+        : GatewayWindow(blockText, std::move(simArgs))
+    {
+    }
     const std::vector<std::string>& view() const { return h.ui.trafficLines; }
     void OpenView() { dlg().OnSysCommand(IDM_TRAFFIC_LOG); }
 };
@@ -72,6 +76,29 @@ TEST(TrafficView, UnansweredReadShowsTheRequestAndNothingReceivedOnceTheExchange
     SetAppMessageBoxHandler(recorder);
     EXPECT_TRUE(duringTheExchange.empty()) << "nothing is shown while the exchange runs";
     EXPECT_TRUE(LinesMatch(w.view(), {READ_SENT, NOTHING_RECEIVED}));
+}
+
+TEST(TrafficView, AReplyThatFailsSaysWhyAfterItsBytes)
+{
+    // A damaged trailer: the read's reply with its CRC wrong.
+    TrafficWindow damaged({"--bad-trailer"});
+    ASSERT_TRUE(damaged.ready()) << damaged.sim->stderrText();
+    damaged.OpenView();
+    damaged.dlg().OnBnClickedRead();
+    EXPECT_TRUE(LinesMatch(damaged.view(),
+                           {READ_SENT, STAMP + "接收 41 字节: 01 FD 00( [0-9A-F]{2}){38}  读应答，CRC 错误"}));
+
+    // A block the gateway refuses (a preamble count no list item shows makes
+    // the form write 3): its error reply names the refusal.
+    TrafficWindow refusing({}, "hartPreambles=12\n");
+    ASSERT_TRUE(refusing.ready()) << refusing.sim->stderrText();
+    refusing.Read();
+    ASSERT_TRUE(refusing.h.Select(1015, "12"));
+    refusing.OpenView();
+    refusing.dlg().OnBnClickedWrite();
+    EXPECT_TRUE(LinesMatch(refusing.view(),
+                           {READ_SENT, READ_RECEIVED, WRITE_SENT,
+                            STAMP + "接收 5 字节: 01 FE 67 21 8A  错误应答：参数检查错误！"}));
 }
 
 TEST(TrafficView, ClearEmptiesTheViewAndLaterExchangesStartAfresh)

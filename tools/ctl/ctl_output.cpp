@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "link/frame_trace.h"
 #include "link/transact.h"
 #include "platform/app_message_box.h"
 #include "platform/console_text.h"
+#include "protocol/frame_meaning.h"
 
 namespace {
 // Why standard output first failed; 0 while it has not.
@@ -63,8 +63,12 @@ void InstallConsoleMessages()
 
 void InstallFrameTrace()
 {
-    SetTransactTrace([](FrameKind kind, const std::uint8_t* data, std::size_t n) {
-        WriteStandardError(FrameTraceLine(kind, std::chrono::system_clock::now(), data, n) + "\n");
+    // The direction words stay English, as scripts that read the trace know
+    // them; what each frame is reads as the window says it.
+    SetTransactTrace([context = FrameContext{}](FrameKind kind, const std::uint8_t* data, std::size_t n) mutable {
+        const std::string line =
+            ExplainedFrameLine(context, kind, std::chrono::system_clock::now(), data, n, FRAME_TRACE_WORDS);
+        WriteStandardError(line + "\n");
     });
 }
 

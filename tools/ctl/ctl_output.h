@@ -6,7 +6,8 @@
 // information (success) to standard output.
 void InstallConsoleMessages();
 
-// Every frame sent and received, in hex with a time stamp, on standard error.
+// Every frame sent and received, in hex with a time stamp and what it is,
+// on standard error.
 void InstallFrameTrace();
 
 // The progress bar of a scan on a terminal: drawn over itself with "\r" on a
