@@ -48,6 +48,16 @@ DWORD SerialWriteTimeoutMultiplier(float bitsPerChar, DWORD baudRate)
     return TruncToDword(static_cast<double>(bitsPerChar) * 1000.0 / baudRate + 0.999999999999);
 }
 
+std::string SerialGoneText(const std::string& name) { return "端口已断开：" + name; }
+
+bool SerialWin32ErrorMeansGone(DWORD error)
+{
+    for (DWORD gone : SERIAL_WIN32_GONE_ERRORS)
+        if (error == gone)
+            return true;
+    return false;
+}
+
 // The platform opens quietly; the window and the tools want the message.
 BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
 {

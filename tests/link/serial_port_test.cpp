@@ -380,8 +380,10 @@ TEST(SerialIoTest, VanishedDeviceEndsEveryOperationAtOnce)
     std::uint8_t buf[8];
     EXPECT_EQ(SerialBytesWaiting(port), 0);
     EXPECT_EQ(SerialReadNow(port, buf, sizeof buf), 0);
+    EXPECT_TRUE(port.m_bGone);
     ClosePort(port);
     EXPECT_FALSE(port.m_bOpen);
+    EXPECT_FALSE(port.m_bGone);
 }
 
 }  // namespace
