@@ -76,7 +76,9 @@ SerialLineResult SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int 
 
 // Text of the box for a device that could not be opened (err: the system's
 // error number): path + "不存在或已被占用！"; on Linux, when access was refused
-// (EACCES, EPERM), followed by a line saying how to get it.
+// (EACCES, EPERM), followed by a line saying how to get it: the group that
+// owns the device to join, or a new login when only the session lacks it
+// (link/serial_access.h).
 std::string SerialOpenFailureText(const std::string& path, int err);
 
 // Releases the port if a handle is held, forgets the handle and clears m_bOpen.

@@ -12,6 +12,7 @@
 #include <climits>
 #include <utility>
 
+#include "link/serial_access.h"
 #include "link/serial_io.h"
 #include "link/serial_line.h"
 #include "link/serial_port.h"
@@ -43,10 +44,6 @@ void ReleaseDescriptor(int fd)
     ioctl(fd, TIOCNXCL);
     close(fd);
 }
-
-// Serial devices belong to the dialout group; a user outside it is refused,
-// and the usual message alone does not say what to do about it.
-constexpr char SERIAL_ACCESS_HINT[] = "没有权限打开此串口：请执行 sudo usermod -aG dialout $USER，然后重新登录。";
 
 bool DeviceGone(int err) { return err != EAGAIN && err != EWOULDBLOCK && err != EINTR; }
 
@@ -107,8 +104,10 @@ std::string SerialDevicePath(const std::string& name)
 std::string SerialOpenFailureText(const std::string& path, int err)
 {
     std::string text = path + "不存在或已被占用！";
+    // The usual message alone does not say what to do about refused access:
+    // the device's group (dialout on Debian, uucp on Arch) is the way in.
     if (err == EACCES || err == EPERM)
-        text += std::string("\n") + SERIAL_ACCESS_HINT;
+        text += "\n" + SerialAccessHint(LookUpSerialAccess(path, "/etc/group"));
     return text;
 }
 
