@@ -1,6 +1,7 @@
 // Arbitrary bytes as what the line delivers after a request: stored pass by
 // pass as the exchange stores them, judged, and taken as a read reply.
-// Input: byte 0 the expected length, byte 1 the buffer's room, then passes,
+// Input: byte 0 the expected length (low 6 bits; bit 7: a read request was
+// sent, whose echo may come first), byte 1 the buffer's room, then passes,
 // each a length byte and that many bytes.
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Exactly room bytes on the heap: a store past it is an AddressSanitizer report.
     std::vector<std::uint8_t> response(room);
     ReplyStore store{response.data(), room};
+    std::uint8_t request[READ_REQUEST_SIZE];
+    BuildReadRequest(request, 1);
+    SealCrcTrailer(request, READ_REQUEST_SIZE);
+    const bool echoable = (data[0] & 0x80) != 0;
+    if (echoable) {
+        store.echoOf = request;
+        store.echoLength = READ_REQUEST_SIZE;
+    }
     std::vector<std::uint8_t> fed;
 
     std::size_t at = 2;
@@ -47,14 +56,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (room == store.count)
             break;
     }
+    EndReplyBytes(store);
     Check(store.count <= room, "never more than the room");
     Check(store.count == 0 || response[0] < XFER_NOISE_MIN, "a stored reply never starts with noise");
 
     // How the bytes were split into passes changes nothing.
     std::vector<std::uint8_t> once(room);
     ReplyStore whole{once.data(), room};
+    whole.echoOf = store.echoOf;
+    whole.echoLength = store.echoLength;
     StoreReplyBytes(whole, fed.data(), fed.size());
+    EndReplyBytes(whole);
     Check(whole.count == store.count && once == response, "passes store as one piece does");
+    Check(whole.echoDropped == store.echoDropped, "passes find the echo as one piece does");
+
+    // Only a whole copy of the request at the start is dropped; anything else
+    // is stored exactly as without the request.
+    if (echoable) {
+        std::vector<std::uint8_t> plainBytes(room);
+        ReplyStore plain{plainBytes.data(), room};
+        StoreReplyBytes(plain, fed.data(), fed.size());
+        if (!store.echoDropped) {
+            Check(plain.count == store.count && plainBytes == response, "no echo, no change");
+        } else {
+            std::size_t first = 0;
+            while (first < fed.size() && fed[first] >= XFER_NOISE_MIN)
+                ++first;
+            Check(fed.size() - first >= READ_REQUEST_SIZE &&
+                      std::equal(request, request + READ_REQUEST_SIZE, fed.begin() + static_cast<long>(first)),
+                  "a dropped echo is the whole request at the start");
+        }
+    }
 
     const ReplyVerdict v = JudgeReply(response.data(), store.count);
     Check(v.result == XFER_OK || v.result == XFER_FAILED || v.result == XFER_NO_REPLY, "known result");

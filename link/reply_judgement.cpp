@@ -16,14 +16,55 @@ constexpr GatewayError kGatewayErrors[] = {
 };
 }  // namespace
 
+namespace {
+void Keep(ReplyStore& store, std::uint8_t b)
+{
+    if (store.count < store.size)
+        store.response[store.count++] = b;
+}
+
+// The held-back start was no copy after all: it is the reply's start.
+void ReleaseHeld(ReplyStore& store)
+{
+    store.echoRuledOut = true;
+    for (std::size_t k = 0; k < store.echoHeld; ++k)
+        Keep(store, store.echoOf[k]);
+    store.echoHeld = 0;
+}
+
+bool EchoPossible(const ReplyStore& store)
+{
+    return store.echoOf && store.echoLength != 0 && !store.echoDropped && !store.echoRuledOut;
+}
+}  // namespace
+
 void StoreReplyBytes(ReplyStore& store, const std::uint8_t* bytes, std::size_t n)
 {
-    for (std::size_t i = 0; i < n && store.count < store.size; ++i) {
-        if (!store.synchronised && bytes[i] >= XFER_NOISE_MIN)
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (!store.synchronised && b >= XFER_NOISE_MIN)
             continue;
         store.synchronised = true;
-        store.response[store.count++] = bytes[i];
+        if (EchoPossible(store)) {
+            if (b == store.echoOf[store.echoHeld]) {
+                if (++store.echoHeld == store.echoLength) {
+                    // The whole request came back: the reply starts afresh after it.
+                    store.echoDropped = true;
+                    store.echoHeld = 0;
+                    store.synchronised = false;
+                }
+                continue;
+            }
+            ReleaseHeld(store);
+        }
+        Keep(store, b);
     }
+}
+
+void EndReplyBytes(ReplyStore& store)
+{
+    if (EchoPossible(store) && store.echoHeld != 0)
+        ReleaseHeld(store);
 }
 
 ReplyVerdict JudgeReply(const std::uint8_t* response, std::size_t count)

@@ -21,12 +21,25 @@ struct ReplyStore {
     std::size_t size;           // its room
     std::size_t count = 0;      // bytes stored so far
     bool synchronised = false;  // a byte that can start a reply has come
+    // An echoing half-duplex adapter hands the request back before the reply.
+    // With echoOf set, a whole copy of it at the start is dropped; a partial
+    // copy, or a reply that only starts like the request, is stored as it came.
+    const std::uint8_t* echoOf = nullptr;
+    std::size_t echoLength = 0;
+    std::size_t echoHeld = 0;   // bytes matching the request so far, held back
+    bool echoDropped = false;   // a whole copy came first and was dropped
+    bool echoRuledOut = false;  // the bytes are no copy; nothing more is held back
 };
 
 // Stores the bytes of one read pass: noise before the first byte that can
-// start a reply is dropped, everything after it is kept as it came. Never
+// start a reply is dropped, everything after it is kept as it came (a whole
+// copy of echoOf at the start excepted, and the noise after it). Never
 // stores more than store.size bytes (the rest of bytes is dropped).
 void StoreReplyBytes(ReplyStore& store, const std::uint8_t* bytes, std::size_t n);
+
+// Ends the storing: a partial copy of the request still held back is stored
+// as the start of the reply, as it would have been without echoOf.
+void EndReplyBytes(ReplyStore& store);
 
 struct ReplyVerdict {
     DWORD result;         // XFER_OK, XFER_FAILED or XFER_NO_REPLY

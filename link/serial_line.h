@@ -2,6 +2,7 @@
 // Line settings of an open serial descriptor. Implemented per platform
 // (serial_line_linux.cpp), apart from the rest of the serial backend because
 // the kernel interface that sets any baud rate cannot share a file with <termios.h>.
+#include "link/serial_port.h"
 #include "platform/win_types.h"
 
 enum SerialParityCode { SERIAL_NOPARITY = 0, SERIAL_ODDPARITY = 1, SERIAL_EVENPARITY = 2 };
@@ -13,8 +14,9 @@ SerialParityCode SerialParityFromIndex(int parity);
 // reads the rate back. Every received byte is delivered as it arrived, one
 // with a parity or framing error included. Flow control and special
 // characters stay as they are, except software flow control, which is
-// switched off. Returns FALSE when the driver refuses the settings or runs
-// the line at another rate; *rateRead (when given) then holds the rate read
-// back, 0 when none was.
-BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStopBits,
-                   DWORD* rateRead = nullptr);
+// switched off. RateRefused when the driver refuses the settings (EINVAL) or
+// runs the line at another rate; Failed when the descriptor takes no line
+// settings at all (not a terminal, a vanished device), errno saying why.
+// *rateRead (when given) holds the rate read back, 0 when none was.
+SerialLineResult SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStopBits,
+                               DWORD* rateRead = nullptr);

@@ -5,6 +5,7 @@
 
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
+#include <errno.h>
 #include <sys/ioctl.h>
 
 namespace {
@@ -19,13 +20,13 @@ bool RateMatches(unsigned actual, DWORD wanted)
 
 }  // namespace
 
-BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStopBits, DWORD* rateRead)
+SerialLineResult SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStopBits, DWORD* rateRead)
 {
     if (rateRead != nullptr)
         *rateRead = 0;
     // A zero rate would hang the line up instead of setting a speed.
     if (baudRate == 0)
-        return FALSE;
+        return SerialLineResult::RateRefused;
 
     struct termios2 tio {};
     // When the current settings cannot be read the line is still set from scratch.
@@ -59,13 +60,15 @@ BOOL SerialSetLine(int fd, DWORD baudRate, SerialParityCode parity, bool twoStop
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
 
+    // A driver refuses a rate or mode it has no use for with EINVAL; any
+    // other error means the descriptor takes no line settings at all.
     if (ioctl(fd, TCSETS2, &tio) != 0)
-        return FALSE;
+        return errno == EINVAL ? SerialLineResult::RateRefused : SerialLineResult::Failed;
 
     struct termios2 back {};
     if (ioctl(fd, TCGETS2, &back) != 0)
-        return FALSE;
+        return SerialLineResult::Failed;
     if (rateRead != nullptr)
         *rateRead = back.c_ospeed;
-    return RateMatches(back.c_ospeed, baudRate) ? TRUE : FALSE;
+    return RateMatches(back.c_ospeed, baudRate) ? SerialLineResult::Set : SerialLineResult::RateRefused;
 }

@@ -59,6 +59,16 @@ std::string SerialLineRefusedText(DWORD asked, DWORD rateRead)
     return text;
 }
 
+std::string SerialGoneText(const std::string& name) { return "端口已断开：" + name; }
+
+bool SerialWin32ErrorMeansGone(DWORD error)
+{
+    for (DWORD gone : SERIAL_WIN32_GONE_ERRORS)
+        if (error == gone)
+            return true;
+    return false;
+}
+
 // The platform opens quietly; the window and the tools want the message.
 BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, int stopBits)
 {

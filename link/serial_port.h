@@ -20,7 +20,23 @@ struct CSerialPort {
     DWORD m_dwBaudRate = 0;         // baud rate of the last OpenPort
     float m_fBitsPerChar = 0.0f;    // line bits per character of the last OpenPort: 10, 11 or 12
     std::int32_t m_nAddress = 1;    // gateway address carried by request frames
+    std::string m_strName;          // the name the port was opened by, for messages
+    BOOL m_bGone = FALSE;           // the device vanished while open (an adapter pulled); cleared by open and close
 };
+
+// What an exchange or a line setting on a vanished device shows instead of its own message.
+std::string SerialGoneText(const std::string& name);
+
+// The Windows port calls' errors that mean the device itself is gone
+// (ERROR_ACCESS_DENIED, ERROR_BAD_COMMAND, ERROR_OPERATION_ABORTED,
+// ERROR_DEVICE_REMOVED), by number so that the table is tested on every platform.
+constexpr DWORD SERIAL_WIN32_GONE_ERRORS[] = {5, 22, 995, 1617};
+bool SerialWin32ErrorMeansGone(DWORD error);
+
+// How setting a line's rate, parity and stop bits went: a rate the driver
+// does not take is not the same as a device that takes no settings at all
+// (a file, a vanished adapter).
+enum class SerialLineResult { Set, RateRefused, Failed };
 
 // Device path of a listed port name: "/dev/" + name on POSIX, "\\.\" + name
 // on Windows; a name that already is such a path is used as it is.
@@ -42,7 +58,7 @@ BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, i
 
 // Why an open failed, for a caller that decides itself what to show.
 struct SerialOpenFailure {
-    bool lineRefused = false;  // the device opened but the driver refused the line settings
+    bool lineRefused = false;  // the device opened but the driver refused the rate or its line settings
     std::string text;          // the message OpenPort would show
 };
 
@@ -52,14 +68,17 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
 
 // Sets other line settings on an open port (rate, parity, stop bits, and the
 // write time-out that follows from them), discarding both queues; shows
-// nothing. FALSE when the driver refuses them or runs another rate: the port
-// stays open then, on settings no exchange should rely on.
-// m_dwBaudRate and m_fBitsPerChar take the new values either way.
-BOOL SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits);
+// nothing. RateRefused when the driver refuses them or runs another rate,
+// Failed when the device takes no line settings (m_bGone set when it has
+// vanished): the port stays open either way, on settings no exchange should
+// rely on. m_dwBaudRate and m_fBitsPerChar take the new values either way.
+SerialLineResult SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits);
 
 // Text of the box for a device that could not be opened (err: the system's
 // error number): path + "不存在或已被占用！"; on Linux, when access was refused
-// (EACCES, EPERM), followed by a line saying how to get it.
+// (EACCES, EPERM), followed by a line saying how to get it: the group that
+// owns the device to join, or a new login when only the session lacks it
+// (link/serial_access.h).
 std::string SerialOpenFailureText(const std::string& path, int err);
 
 // Text of the box for line settings the driver refused:

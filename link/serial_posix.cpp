@@ -12,6 +12,7 @@
 #include <climits>
 #include <utility>
 
+#include "link/serial_access.h"
 #include "link/serial_io.h"
 #include "link/serial_line.h"
 #include "link/serial_port.h"
@@ -44,21 +45,36 @@ void ReleaseDescriptor(int fd)
     close(fd);
 }
 
-// Serial devices belong to the dialout group; a user outside it is refused,
-// and the usual message alone does not say what to do about it.
-constexpr char SERIAL_ACCESS_HINT[] = "没有权限打开此串口：请执行 sudo usermod -aG dialout $USER，然后重新登录。";
-
 bool DeviceGone(int err) { return err != EAGAIN && err != EWOULDBLOCK && err != EINTR; }
+
+// What a pulled USB adapter (or a pseudo-terminal whose other end closed)
+// makes the port calls fail with: the device itself is gone, not the exchange.
+void NoteGone(CSerialPort& port, int err)
+{
+    if (err == EIO || err == ENXIO || err == ENODEV)
+        port.m_bGone = TRUE;
+}
+
+// A hung-up terminal reports POLLHUP; nothing else on an open port does.
+void NoteHangUp(CSerialPort& port)
+{
+    pollfd p{static_cast<int>(port.m_hCom), POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & POLLHUP))
+        port.m_bGone = TRUE;
+}
 
 // Waits until the driver's output queue and, where the driver reports it, the
 // UART's transmitter are empty: only then have the bytes left the line.
-bool WaitOutputDrained(int fd, std::int64_t endMs)
+bool WaitOutputDrained(CSerialPort& port, std::int64_t endMs)
 {
+    const int fd = static_cast<int>(port.m_hCom);
     for (;;) {
         int queued = 0;
         if (ioctl(fd, TIOCOUTQ, &queued) != 0) {
-            if (errno != ENOTTY && errno != EINVAL)
+            if (errno != ENOTTY && errno != EINVAL) {
+                NoteGone(port, errno);
                 return false;  // the device has gone
+            }
             queued = 0;        // the driver keeps no count: nothing to wait for
         }
         if (queued == 0) {
@@ -88,8 +104,10 @@ std::string SerialDevicePath(const std::string& name)
 std::string SerialOpenFailureText(const std::string& path, int err)
 {
     std::string text = path + "不存在或已被占用！";
+    // The usual message alone does not say what to do about refused access:
+    // the device's group (dialout on Debian, uucp on Arch) is the way in.
     if (err == EACCES || err == EPERM)
-        text += std::string("\n") + SERIAL_ACCESS_HINT;
+        text += "\n" + SerialAccessHint(LookUpSerialAccess(path, "/etc/group"));
     return text;
 }
 
@@ -99,6 +117,8 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     const std::string path = SerialDevicePath(name);
     port.m_hCom = OpenExclusive(path);
     const int openErr = errno;
+    port.m_strName = name;
+    port.m_bGone = FALSE;
     const SerialParityCode parityCode = SerialParityFromIndex(parity);
     port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
     port.m_dwBaudRate = baudRate;
@@ -111,10 +131,11 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     SerialPurge(port);
 
     DWORD rateRead = 0;
-    if (!SerialSetLine(port.m_hCom, baudRate, parityCode, stopBits == 1, &rateRead)) {
+    const SerialLineResult line = SerialSetLine(port.m_hCom, baudRate, parityCode, stopBits == 1, &rateRead);
+    if (line != SerialLineResult::Set) {
         ReleaseDescriptor(port.m_hCom);
         port.m_hCom = SERIAL_NO_HANDLE;
-        failure = {true, SerialLineRefusedText(baudRate, rateRead)};
+        failure = {line == SerialLineResult::RateRefused, SerialLineRefusedText(baudRate, rateRead)};
         return FALSE;
     }
 
@@ -127,16 +148,19 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     return TRUE;
 }
 
-BOOL SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits)
+SerialLineResult SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits)
 {
     port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
     port.m_dwBaudRate = baudRate;
     if (port.m_hCom == SERIAL_NO_HANDLE)
-        return FALSE;
+        return SerialLineResult::Failed;
     // The write time-out follows from the two fields above; nothing else to set.
-    const BOOL ok = SerialSetLine(port.m_hCom, baudRate, SerialParityFromIndex(parity), stopBits == 1);
+    const SerialLineResult result =
+        SerialSetLine(static_cast<int>(port.m_hCom), baudRate, SerialParityFromIndex(parity), stopBits == 1);
+    if (result == SerialLineResult::Failed)
+        NoteGone(port, errno);
     SerialPurge(port);
-    return ok;
+    return result;
 }
 
 void ClosePort(CSerialPort& port)
@@ -147,12 +171,13 @@ void ClosePort(CSerialPort& port)
         port.m_hCom = SERIAL_NO_HANDLE;
     }
     port.m_bOpen = FALSE;
+    port.m_bGone = FALSE;
 }
 
 void SerialPurge(CSerialPort& port)
 {
-    if (port.m_hCom != SERIAL_NO_HANDLE)
-        tcflush(port.m_hCom, TCIOFLUSH);
+    if (port.m_hCom != SERIAL_NO_HANDLE && tcflush(static_cast<int>(port.m_hCom), TCIOFLUSH) != 0)
+        NoteGone(port, errno);
 }
 
 void SerialClearErrors(CSerialPort& port)
@@ -165,8 +190,12 @@ void SerialClearErrors(CSerialPort& port)
 int SerialBytesWaiting(CSerialPort& port)
 {
     int waiting = 0;
-    if (port.m_hCom == SERIAL_NO_HANDLE || ioctl(port.m_hCom, FIONREAD, &waiting) != 0)
+    if (port.m_hCom == SERIAL_NO_HANDLE)
         return 0;
+    if (ioctl(static_cast<int>(port.m_hCom), FIONREAD, &waiting) != 0) {
+        NoteGone(port, errno);
+        return 0;
+    }
     return std::max(waiting, 0);
 }
 
@@ -175,15 +204,19 @@ int SerialReadNow(CSerialPort& port, std::uint8_t* buf, int max)
     if (port.m_hCom == SERIAL_NO_HANDLE || max <= 0)
         return 0;
     // The descriptor is non-blocking: EAGAIN means nothing yet, 0 or EIO a vanished device.
-    const ssize_t n = read(port.m_hCom, buf, static_cast<size_t>(max));
+    const ssize_t n = read(static_cast<int>(port.m_hCom), buf, static_cast<size_t>(max));
+    if (n < 0)
+        NoteGone(port, errno);
+    else if (n == 0)
+        NoteHangUp(port);  // a raw line that never waits also reads 0 when nothing has come
     return n > 0 ? static_cast<int>(n) : 0;
 }
 
 BOOL SerialWriteAll(CSerialPort& port, const std::uint8_t* data, std::uint32_t n)
 {
-    const int fd = port.m_hCom;
-    if (fd == SERIAL_NO_HANDLE)
+    if (port.m_hCom == SERIAL_NO_HANDLE)
         return FALSE;
+    const int fd = static_cast<int>(port.m_hCom);
     // write() only queues the bytes; the time-out covers their time on the wire.
     const std::int64_t budget =
         static_cast<std::int64_t>(n) * SerialWriteTimeoutMultiplier(port.m_fBitsPerChar, port.m_dwBaudRate) +
@@ -197,8 +230,10 @@ BOOL SerialWriteAll(CSerialPort& port, const std::uint8_t* data, std::uint32_t n
             sent += static_cast<std::uint32_t>(w);
             continue;
         }
-        if (w < 0 && DeviceGone(errno))
+        if (w < 0 && DeviceGone(errno)) {
+            NoteGone(port, errno);
             return FALSE;
+        }
         if (w < 0 && errno == EINTR)
             continue;
         const std::int64_t left = endMs - MonotonicMs();
@@ -206,10 +241,13 @@ BOOL SerialWriteAll(CSerialPort& port, const std::uint8_t* data, std::uint32_t n
             break;
         pollfd p{fd, POLLOUT, 0};
         const int r = poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left, INT_MAX)));
-        if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            if (p.revents & POLLHUP)
+                port.m_bGone = TRUE;
             return FALSE;
+        }
     }
-    if (sent == n && WaitOutputDrained(fd, endMs))
+    if (sent == n && WaitOutputDrained(port, endMs))
         return TRUE;
     // Out of time: like a timed-out write, what has not left the line is dropped.
     tcflush(fd, TCOFLUSH);

@@ -14,6 +14,19 @@ namespace {
 
 HANDLE Handle(const CSerialPort& port) { return reinterpret_cast<HANDLE>(port.m_hCom); }
 
+// The portable table holds these by number; it must name the same errors.
+static_assert(ERROR_ACCESS_DENIED == 5 && ERROR_BAD_COMMAND == 22 && ERROR_OPERATION_ABORTED == 995 &&
+                  ERROR_DEVICE_REMOVED == 1617,
+              "SERIAL_WIN32_GONE_ERRORS must list the device-gone errors");
+
+// After a failed port call: a pulled adapter fails every call on its handle
+// with one of the device-gone errors.
+void NoteGone(CSerialPort& port)
+{
+    if (SerialWin32ErrorMeansGone(GetLastError()))
+        port.m_bGone = TRUE;
+}
+
 constexpr DWORD SERIAL_QUEUE_SIZE = 1024;
 constexpr DWORD SERIAL_PURGE_ALL = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
 
@@ -30,13 +43,16 @@ BYTE DcbParity(SerialParityCode code)
 // special characters as the driver has them. The rate is read back: a driver
 // that reports success but runs the line at another speed (Wine takes 14400
 // and 56000 as 38400) would have the tool talk at the wrong speed; rateRead
-// gets the rate read back (0 when none was).
-bool SetLine(HANDLE h, DWORD baudRate, SerialParityCode parity, bool twoStopBits, DWORD& rateRead)
+// gets the rate read back (0 when none was). A device that is gone fails the
+// calls with one of its errors; any other refusal is the driver's word on the
+// settings.
+SerialLineResult SetLine(HANDLE h, DWORD baudRate, SerialParityCode parity, bool twoStopBits, DWORD& rateRead)
 {
     rateRead = 0;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    GetCommState(h, &dcb);
+    if (!GetCommState(h, &dcb) && SerialWin32ErrorMeansGone(GetLastError()))
+        return SerialLineResult::Failed;
     dcb.BaudRate = baudRate;
     dcb.ByteSize = 8;
     dcb.Parity = DcbParity(parity);
@@ -50,14 +66,14 @@ bool SetLine(HANDLE h, DWORD baudRate, SerialParityCode parity, bool twoStopBits
     dcb.fErrorChar = 0;
     dcb.fAbortOnError = 0;
     if (!SetCommState(h, &dcb))
-        return false;
+        return SerialWin32ErrorMeansGone(GetLastError()) ? SerialLineResult::Failed : SerialLineResult::RateRefused;
 
     DCB back{};
     back.DCBlength = sizeof back;
     if (!GetCommState(h, &back))
-        return false;
+        return SerialWin32ErrorMeansGone(GetLastError()) ? SerialLineResult::Failed : SerialLineResult::RateRefused;
     rateRead = back.BaudRate;
-    return back.BaudRate == baudRate;
+    return back.BaudRate == baudRate ? SerialLineResult::Set : SerialLineResult::RateRefused;
 }
 
 // Reads return at once with what has arrived; a write of n bytes may take
@@ -90,6 +106,8 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     port.m_hCom = reinterpret_cast<SerialHandle>(h);
+    port.m_strName = name;
+    port.m_bGone = FALSE;
     const SerialParityCode parityCode = SerialParityFromIndex(parity);
     port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
     port.m_dwBaudRate = baudRate;
@@ -107,10 +125,11 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     SetTimeouts(h, port.m_fBitsPerChar, baudRate);
 
     DWORD rateRead = 0;
-    if (!SetLine(h, baudRate, parityCode, stopBits == 1, rateRead)) {
+    const SerialLineResult line = SetLine(h, baudRate, parityCode, stopBits == 1, rateRead);
+    if (line != SerialLineResult::Set) {
         CloseHandle(h);
         port.m_hCom = SERIAL_NO_HANDLE;
-        failure = {true, SerialLineRefusedText(baudRate, rateRead)};
+        failure = {line == SerialLineResult::RateRefused, SerialLineRefusedText(baudRate, rateRead)};
         return FALSE;
     }
 
@@ -118,17 +137,20 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     return TRUE;
 }
 
-BOOL SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits)
+SerialLineResult SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits)
 {
     port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
     port.m_dwBaudRate = baudRate;
     if (port.m_hCom == SERIAL_NO_HANDLE)
-        return FALSE;
+        return SerialLineResult::Failed;
     SetTimeouts(Handle(port), port.m_fBitsPerChar, baudRate);
     DWORD rateRead = 0;
-    const bool ok = SetLine(Handle(port), baudRate, SerialParityFromIndex(parity), stopBits == 1, rateRead);
+    const SerialLineResult result =
+        SetLine(Handle(port), baudRate, SerialParityFromIndex(parity), stopBits == 1, rateRead);
+    if (result == SerialLineResult::Failed)
+        port.m_bGone = TRUE;
     PurgeComm(Handle(port), SERIAL_PURGE_ALL);
-    return ok ? TRUE : FALSE;
+    return result;
 }
 
 void ClosePort(CSerialPort& port)
@@ -138,28 +160,33 @@ void ClosePort(CSerialPort& port)
         CloseHandle(Handle(port));
     port.m_hCom = SERIAL_NO_HANDLE;
     port.m_bOpen = FALSE;
+    port.m_bGone = FALSE;
 }
 
 void SerialPurge(CSerialPort& port)
 {
-    if (port.m_hCom != SERIAL_NO_HANDLE)
-        PurgeComm(Handle(port), SERIAL_PURGE_ALL);
+    if (port.m_hCom != SERIAL_NO_HANDLE && !PurgeComm(Handle(port), SERIAL_PURGE_ALL))
+        NoteGone(port);
 }
 
 void SerialClearErrors(CSerialPort& port)
 {
     // A line error halts the port's reads until it is cleared; what it was is not our business.
     DWORD errors = 0;
-    if (port.m_hCom != SERIAL_NO_HANDLE)
-        ClearCommError(Handle(port), &errors, nullptr);
+    if (port.m_hCom != SERIAL_NO_HANDLE && !ClearCommError(Handle(port), &errors, nullptr))
+        NoteGone(port);
 }
 
 int SerialBytesWaiting(CSerialPort& port)
 {
     DWORD errors = 0;
     COMSTAT stat{};
-    if (port.m_hCom == SERIAL_NO_HANDLE || !ClearCommError(Handle(port), &errors, &stat))
+    if (port.m_hCom == SERIAL_NO_HANDLE)
         return 0;
+    if (!ClearCommError(Handle(port), &errors, &stat)) {
+        NoteGone(port);
+        return 0;
+    }
     return static_cast<int>(stat.cbInQue > 0x7FFFFFFF ? 0x7FFFFFFF : stat.cbInQue);
 }
 
@@ -169,8 +196,10 @@ int SerialReadNow(CSerialPort& port, std::uint8_t* buf, int max)
         return 0;
     // The read time-outs set at open make this return at once.
     DWORD got = 0;
-    if (!ReadFile(Handle(port), buf, static_cast<DWORD>(max), &got, nullptr))
+    if (!ReadFile(Handle(port), buf, static_cast<DWORD>(max), &got, nullptr)) {
+        NoteGone(port);
         return 0;
+    }
     return static_cast<int>(got);
 }
 
@@ -181,7 +210,9 @@ BOOL SerialWriteAll(CSerialPort& port, const std::uint8_t* data, std::uint32_t n
     // Synchronous: returns when the bytes have gone, or when the write
     // time-out set at open has passed.
     DWORD written = 0;
-    if (!WriteFile(Handle(port), data, n, &written, nullptr))
+    if (!WriteFile(Handle(port), data, n, &written, nullptr)) {
+        NoteGone(port);
         return FALSE;
+    }
     return written == n ? TRUE : FALSE;
 }

@@ -30,6 +30,20 @@ std::int32_t TransactDeadlineMs(float bitsPerChar, DWORD baudRate, DWORD expecte
     return base + 500;
 }
 
+std::int32_t TransactWireTimeMs(float bitsPerChar, DWORD baudRate, DWORD length)
+{
+    // Only an unusable rate (0) gives no finite time; it adds nothing then.
+    const double ms = length * static_cast<double>(bitsPerChar) * 1000.0 / baudRate;
+    return ms >= 0.0 && ms < 2147483647.0 ? static_cast<std::int32_t>(ms + 0.999999) : 0;
+}
+
+std::string ExchangeFailureText(const CSerialPort& port, const char* message)
+{
+    if (port.m_bGone)
+        return SerialGoneText(port.m_strName);
+    return message ? message : "";
+}
+
 DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength, std::uint8_t* response,
                std::size_t responseSize, DWORD expectedLength, DWORD* acceptedLength)
 {
@@ -37,8 +51,8 @@ DWORD Transact(CSerialPort& port, std::uint8_t* request, DWORD requestLength, st
     const DWORD result = TransactQuietly(port, request, requestLength, response, responseSize, expectedLength,
                                          acceptedLength, &message);
     // Shown after the port work of the exchange is over.
-    if (message)
-        AppMessageBox(message, MB_ICONEXCLAMATION);
+    if (result != XFER_OK)
+        AppMessageBox(ExchangeFailureText(port, message), MB_ICONEXCLAMATION);
     return result;
 }
 
@@ -60,13 +74,18 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
     SerialClearErrors(port);
 
     const std::int32_t deadline = TransactDeadlineMs(port.m_fBitsPerChar, port.m_dwBaudRate, expectedLength);
+    // An echoing adapter's copy of the request takes its own time on the wire
+    // before the reply begins.
+    const std::int32_t echoTime = TransactWireTimeMs(port.m_fBitsPerChar, port.m_dwBaudRate, requestLength);
     const std::int64_t start = MonotonicMs();
 
     ReplyStore store{response, responseSize};
+    store.echoOf = request;
+    store.echoLength = requestLength;
     if (expectedLength != 0) {
         std::int32_t elapsed = 0;
         for (;;) {
-            if (elapsed > deadline)
+            if (elapsed > deadline + (store.echoDropped ? echoTime : 0))
                 break;
             std::uint8_t chunk[XFER_MAX_CHUNK];
             const std::size_t room = responseSize - store.count;
@@ -75,13 +94,19 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
                                        static_cast<std::size_t>(XFER_MAX_CHUNK), room}));
             const int got = SerialReadNow(port, chunk, want);
             StoreReplyBytes(store, chunk, got > 0 ? static_cast<std::size_t>(got) : 0);
+            // Nothing more will come from a device that is gone.
+            if (port.m_bGone)
+                break;
             SleepMs(10);
             elapsed = static_cast<std::int32_t>(MonotonicMs() - start);
             if (store.count >= expectedLength)
                 break;
         }
     }
+    EndReplyBytes(store);
 
+    if (Trace() && store.echoDropped)
+        Trace()(FrameKind::Echo, request, requestLength);
     if (Trace())
         Trace()(FrameKind::Received, response, store.count);
 

@@ -7,7 +7,7 @@
 BOOL ReadDeviceParams(CSerialPort& port, DeviceParams& out)
 {
     if (const char* failure = ReadDeviceParamsQuietly(port, out)) {
-        AppMessageBox(failure, MB_ICONEXCLAMATION);
+        AppMessageBox(ExchangeFailureText(port, failure), MB_ICONEXCLAMATION);
         return FALSE;
     }
     return TRUE;

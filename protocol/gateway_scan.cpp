@@ -90,6 +90,18 @@ std::int32_t ScanTryDeadlineMs(const ScanLine& line)
     return TransactDeadlineMs(SerialBitsPerChar(line.parity, line.stopBits), line.baud, READ_REPLY_SIZE);
 }
 
+namespace {
+// A port that fails the scan: its message, the port closed.
+ScanResult& EndScan(ScanResult& result, CSerialPort& port, const std::string& text)
+{
+    if (port.m_bOpen)
+        ClosePort(port);
+    AppMessageBox(text, MB_ICONEXCLAMATION);
+    result.outcome = ScanOutcome::PortFailed;
+    return result;
+}
+}  // namespace
+
 ScanResult ScanForGateway(const std::string& name, int address, const std::vector<ScanLine>& tries, bool all,
                           const ScanProgress& progress)
 {
@@ -110,12 +122,17 @@ ScanResult ScanForGateway(const std::string& name, int address, const std::vecto
                 // that will not open ends the scan, with one message.
                 if (failure.lineRefused)
                     continue;
-                AppMessageBox(failure.text, MB_ICONEXCLAMATION);
-                result.outcome = ScanOutcome::PortFailed;
-                return result;
+                return EndScan(result, port, failure.text);
             }
-        } else if (!SetPortLine(port, line.baud, line.parity, line.stopBits)) {
-            continue;
+        } else {
+            switch (SetPortLine(port, line.baud, line.parity, line.stopBits)) {
+            case SerialLineResult::Set: break;
+            case SerialLineResult::RateRefused: continue;
+            case SerialLineResult::Failed:
+                // Not a rate matter: every later try would fail the same way.
+                return EndScan(result, port,
+                               port.m_bGone ? SerialGoneText(port.m_strName) : "设置端口状态发生错误！");
+            }
         }
 
         const std::int64_t start = MonotonicMs();
@@ -128,6 +145,8 @@ ScanResult ScanForGateway(const std::string& name, int address, const std::vecto
                 break;
             continue;
         }
+        if (port.m_bGone)
+            return EndScan(result, port, SerialGoneText(port.m_strName));
         DiscardUntil(port, start + ScanTryDeadlineMs(line));
     }
     if (port.m_bOpen)

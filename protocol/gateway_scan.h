@@ -47,13 +47,13 @@ enum class ScanOutcome {
     Found,       // at least one setting answered
     NotFound,    // every try went unanswered
     Cancelled,   // the progress callback stopped the scan before its end
-    PortFailed,  // the port could not be opened; its message has been shown
+    PortFailed,  // the port could not be opened, took no line settings or vanished; its message has been shown
 };
 
 struct ScanResult {
     ScanOutcome outcome = ScanOutcome::NotFound;
     std::vector<ScanFound> found;  // in the order of the tries
-    int tries = 0;                 // exchanges made
+    int tries = 0;                 // exchanges made (a rate the driver refused is no try)
 };
 
 // Told before each try: its index (0-based), the number of tries and its
@@ -67,7 +67,9 @@ using ScanProgress = std::function<bool(int index, int count, const ScanLine& li
 // try that ends early without an answer still waits out its deadline,
 // discarding what arrives, so that a wrong speed's late bytes cannot spoil
 // the next try. Stops at the first answer unless all is set. A port that
-// cannot be opened ends the scan with its one message. The port is closed
+// cannot be opened, a line setting refused for any reason but its rate (a
+// file, /dev/null) and a device that vanishes end the scan with the port's
+// one message ("端口已断开：<name>" for a vanished device). The port is closed
 // again at the end; nothing is written to the gateway.
 ScanResult ScanForGateway(const std::string& port, int address, const std::vector<ScanLine>& tries, bool all,
                           const ScanProgress& progress);

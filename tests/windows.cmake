@@ -22,7 +22,7 @@ endfunction()
 
 # The portable suites, unchanged.
 kt_windows_test(link_portable link/crc16_test.cpp link/frame_trace_test.cpp link/port_order_test.cpp
-  link/port_description_test.cpp)
+  link/port_description_test.cpp link/serial_gone_test.cpp)
 kt_windows_test(protocol_portable protocol/device_params_test.cpp protocol/frame_meaning_test.cpp protocol/frames_test.cpp
   protocol/params_text_test.cpp protocol/write_checks_test.cpp)
 kt_windows_test(settings_portable settings/settings_table_test.cpp settings/settings_location_test.cpp

@@ -13,16 +13,27 @@ void EnablePcPortLists(CDlgControls& ui, bool enable)
 }
 }  // namespace
 
+void CKT5530Dlg::ClosePortAsCommand()
+{
+    ClosePort(m_serial);
+    m_ui.SetText(IDC_OPEN_PORT, "打开端口");
+    m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE);
+    EnablePcPortLists(m_ui, true);
+    m_ui.ResetContent(IDC_WORK_MODE);
+    // A write must follow a read made on the newly opened port.
+    m_bParamsRead = FALSE;
+}
+
+void CKT5530Dlg::CloseVanishedPort()
+{
+    if (m_serial.m_bOpen && m_serial.m_bGone)
+        ClosePortAsCommand();
+}
+
 void CKT5530Dlg::OnBnClickedOpenPort()
 {
     if (m_serial.m_bOpen) {
-        ClosePort(m_serial);
-        m_ui.SetText(IDC_OPEN_PORT, "打开端口");
-        m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE);
-        EnablePcPortLists(m_ui, true);
-        m_ui.ResetContent(IDC_WORK_MODE);
-        // A write must follow a read made on the newly opened port.
-        m_bParamsRead = FALSE;
+        ClosePortAsCommand();
         return;
     }
 

@@ -17,8 +17,10 @@ void CKT5530Dlg::OnBnClickedRead()
     CWaitCursor wait;
     const BOOL read = ReadDeviceParams(m_serial, m_readParams);
     MoveTrafficToLog();
-    if (!read)
+    if (!read) {
+        CloseVanishedPort();
         return;
+    }
     wait.Restore();
     DeviceToForm();
     AppMessageBox("参数读取完成！", MB_ICONINFORMATION);
@@ -51,6 +53,7 @@ void CKT5530Dlg::OnBnClickedWrite()
     if (!written) {
         // The form goes back to what the gateway holds.
         DeviceToForm();
+        CloseVanishedPort();
         return;
     }
     SaveDeviceSettings();

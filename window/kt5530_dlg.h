@@ -99,6 +99,11 @@ private:
     void RelistPorts();
     void ShowStoredSettings();
     void SavePortSettings();
+    // What "关闭端口" does: the port closed, its lists enabled, the button back.
+    void ClosePortAsCommand();
+    // After a failed exchange: a port whose device has vanished (its message
+    // has been shown) is closed as "关闭端口" does, so it can be opened anew.
+    void CloseVanishedPort();
     void SaveDeviceSettings();
     void StyleButtons();
 

@@ -91,3 +91,63 @@ TEST(ReplyJudgement, ReadTakesOnlyAWholeBlock)
     EXPECT_EQ(TakeReadReply(reply.data(), READ_REPLY_SIZE, block), nullptr);
     EXPECT_TRUE(block == DecodeDeviceParams(reply.data() + READ_REPLY_PAYLOAD_OFFSET));
 }
+
+// An echoing half-duplex adapter hands the request back first: only a whole
+// copy at the start is dropped; every near-copy is stored as it would be
+// without the request (and so judged exactly as such).
+TEST(ReplyJudgement, OnlyAWholeCopyOfTheRequestAtTheStartIsDropped)
+{
+    const Bytes request = Framed({0x01, 0x03, 0x00, 0x00, 0x00, 0x01});
+    const Bytes reply = {0x01, 0x03, 0x40, 0x21};
+    auto cat = [](std::initializer_list<Bytes> parts) {
+        Bytes all;
+        for (const Bytes& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    auto head = [&](std::size_t n) { return Bytes(request.begin(), request.begin() + static_cast<long>(n)); };
+    Bytes changedLast = request;
+    changedLast.back() ^= 0x01;
+    struct Case {
+        const char* what;
+        std::vector<Bytes> passes;
+        std::size_t room;
+        bool dropped;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {"copy then reply", {cat({request, reply})}, 500, true, reply},
+        {"copy split over passes", {head(3), cat({Bytes(request.begin() + 3, request.end()), reply})}, 500, true,
+         reply},
+        {"noise before the copy and before the reply", {{0xF8}, cat({request, {0xFF, 0xFE}, reply})}, 500, true,
+         reply},
+        {"the copy alone", {request}, 500, true, {}},
+        {"a second copy is the reply", {cat({request, request})}, 500, true, request},
+        {"partial copy", {head(5)}, 500, false, head(5)},
+        {"partial copy then other bytes", {head(2), {0x40, 0x21}}, 500, false, reply},
+        {"reply that starts like the request", {reply}, 500, false, reply},
+        {"copy with its last byte changed", {cat({changedLast, reply})}, 500, false, cat({changedLast, reply})},
+        {"partial copy never past the room", {head(5)}, 3, false, head(3)},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> buffer(c.room);
+        ReplyStore store{buffer.data(), c.room};
+        store.echoOf = request.data();
+        store.echoLength = request.size();
+        for (const Bytes& p : c.passes)
+            StoreReplyBytes(store, p.data(), p.size());
+        EndReplyBytes(store);
+        const Bytes stored(buffer.begin(), buffer.begin() + static_cast<long>(store.count));
+        EXPECT_EQ(store.echoDropped, c.dropped) << c.what;
+        EXPECT_EQ(stored, c.stored) << c.what;
+        if (c.dropped)
+            continue;
+        // Not an echo: exactly what the store keeps without knowing the request.
+        std::vector<std::uint8_t> plainBuffer(c.room);
+        ReplyStore plain{plainBuffer.data(), c.room};
+        for (const Bytes& p : c.passes)
+            StoreReplyBytes(plain, p.data(), p.size());
+        EXPECT_EQ(Bytes(plainBuffer.begin(), plainBuffer.begin() + static_cast<long>(plain.count)), stored)
+            << c.what;
+    }
+}

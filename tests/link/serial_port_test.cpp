@@ -216,16 +216,20 @@ TEST(OpenPortTest, MissingDeviceIsReportedWithItsPath)
 TEST(OpenPortTest, RefusedAccessAddsHowToGetIt)
 {
     const std::string usual = "/dev/ttyUSB0不存在或已被占用！";
-    const std::string howTo = "\n没有权限打开此串口：请执行 sudo usermod -aG dialout $USER，然后重新登录。";
+    const std::string howTo = "\n没有权限打开此串口：";
     struct Case {
         int err;
-        std::string text;
+        bool hint;
     } cases[] = {
-        {ENOENT, usual}, {EBUSY, usual}, {EWOULDBLOCK, usual}, {EISDIR, usual},
-        {EACCES, usual + howTo}, {EPERM, usual + howTo},
+        {ENOENT, false}, {EBUSY, false}, {EWOULDBLOCK, false}, {EISDIR, false}, {EACCES, true}, {EPERM, true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SerialOpenFailureText("/dev/ttyUSB0", c.err), c.text) << "errno " << c.err;
+    for (const Case& c : cases) {
+        const std::string text = SerialOpenFailureText("/dev/ttyUSB0", c.err);
+        if (c.hint)
+            EXPECT_EQ(text.rfind(usual + howTo, 0), 0u) << "errno " << c.err << ": " << text;
+        else
+            EXPECT_EQ(text, usual) << "errno " << c.err;
+    }
 }
 
 TEST(OpenPortTest, DeviceTheUserMayNotOpenShowsTheAccessLine)
@@ -249,6 +253,29 @@ TEST(OpenPortTest, DeviceTheUserMayNotOpenShowsTheAccessLine)
     EXPECT_EQ(shown, SerialOpenFailureText(pty.slavePath(), EACCES));
     // The usual message still opens the box.
     EXPECT_EQ(shown.rfind(pty.slavePath() + "不存在或已被占用！\n", 0), 0u);
+}
+
+TEST(OpenPortTest, AccessLineNamesTheGroupThatOwnsTheDevice)
+{
+    // A terminal of the uucp group (Arch's serial group), which the ordinary
+    // user is not in: the hint names uucp, not dialout.
+    const group* uucp = getgrnam("uucp");
+    if (!uucp)
+        GTEST_SKIP() << "this system has no uucp group";
+    PtyPair pty;
+    if (chown(pty.slavePath().c_str(), static_cast<uid_t>(-1), uucp->gr_gid) != 0)
+        GTEST_SKIP() << "giving the terminal to the uucp group needs root";
+    ASSERT_EQ(chmod(pty.slavePath().c_str(), 0660), 0);
+    std::string shown;
+    ASSERT_TRUE(RunAsOrdinaryUser(
+        [&] {
+            MessageRecorder messages;
+            CSerialPort port;
+            OpenPort(port, pty.slavePath(), 9600, 0, 0);
+            return messages.texts().empty() ? std::string() : messages.texts()[0];
+        },
+        shown));
+    EXPECT_EQ(shown, pty.slavePath() + "不存在或已被占用！\n没有权限打开此串口：请执行 sudo usermod -aG uucp $USER，然后重新登录。");
 }
 
 TEST(OpenPortTest, SecondOpenerInThisProcessIsRefusedUntilTheFirstCloses)
@@ -396,8 +423,10 @@ TEST(SerialIoTest, VanishedDeviceEndsEveryOperationAtOnce)
     std::uint8_t buf[8];
     EXPECT_EQ(SerialBytesWaiting(port), 0);
     EXPECT_EQ(SerialReadNow(port, buf, sizeof buf), 0);
+    EXPECT_TRUE(port.m_bGone);
     ClosePort(port);
     EXPECT_FALSE(port.m_bOpen);
+    EXPECT_FALSE(port.m_bGone);
 }
 
 }  // namespace

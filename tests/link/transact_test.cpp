@@ -69,7 +69,9 @@ protected:
     {
         ASSERT_TRUE(OpenPort(port, peer.slavePath(), 115200, 0, 0));
         SetTransactTrace([this](FrameKind kind, const std::uint8_t* data, std::size_t n) {
-            (kind == FrameKind::Sent ? traceSent : traceStored).assign(data, data + n);
+            (kind == FrameKind::Sent ? traceSent : kind == FrameKind::Echo ? traceEcho : traceStored)
+                .assign(data, data + n);
+            traceKinds.push_back(kind);
         });
     }
     void TearDown() override
@@ -95,7 +97,8 @@ protected:
     std::uint8_t response[500] = {};
     DWORD accepted = 0xDEAD;
     std::int64_t elapsedMs = 0;
-    Bytes traceSent, traceStored;
+    Bytes traceSent, traceStored, traceEcho;
+    std::vector<FrameKind> traceKinds;
 };
 
 TEST_F(TransactTest, SealsTheRequestAndSendsItOnce)
@@ -177,6 +180,7 @@ TEST_F(TransactTest, RepliesAreStoredAndJudged)
         EXPECT_EQ(accepted, c.accepted);
         EXPECT_EQ(traceStored, c.stored);
         EXPECT_EQ(Bytes(response, response + c.stored.size()), c.stored);
+        EXPECT_FALSE(port.m_bGone);  // a silent or garbled line is no pulled adapter
 
         const std::int32_t deadline = TransactDeadlineMs(10.0f, 115200, c.expected);
         if (c.waitsForDeadline) {
@@ -233,11 +237,11 @@ TEST_F(TransactTest, VanishedDeviceEndsByTheDeadlineWithoutSpinning)
         const char* what;
         Bytes before;
         DWORD result;
-        const char* message;
     };
+    // The exchange's usual result, shown as the device's disappearance.
     const Case cases[] = {
-        {"gone before replying", {}, XFER_NO_REPLY, "从机没有响应"},
-        {"gone in mid-reply", {0x01, 0xFD}, XFER_FAILED, "数据接收错误（小于4字节）！"},
+        {"gone before replying", {}, XFER_NO_REPLY},
+        {"gone in mid-reply", {0x01, 0xFD}, XFER_FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,13 +256,92 @@ TEST_F(TransactTest, VanishedDeviceEndsByTheDeadlineWithoutSpinning)
         const DWORD result = Transact(line, request.data(), 8, response, sizeof response, 41);
         const std::int64_t elapsed = MonotonicMs() - start;
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"端口已断开：" + gone.slavePath()});
+        EXPECT_TRUE(line.m_bGone);
         EXPECT_LT(elapsed, TransactDeadlineMs(10.0f, 115200, 41) + kMarginMs);
         // A spinning loop would burn the whole deadline; polling every 10 ms costs next to nothing.
         EXPECT_LT(ThreadCpuMs() - cpuBefore, elapsed / 2.0);
         EXPECT_TRUE(line.m_bOpen);  // the port command closes it as usual
         ClosePort(line);
+        EXPECT_FALSE(line.m_bGone);
         EXPECT_FALSE(line.m_bOpen);
+    }
+}
+
+TEST_F(TransactTest, AnEchoedRequestIsDroppedAndTracedOnItsOwn)
+{
+    struct Case {
+        const char* what;
+        std::vector<PtyChunk> chunks;
+        DWORD result;
+        const char* message;
+        bool echo;
+        Bytes stored;
+    };
+    const Bytes sealed = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A};
+    const Bytes reply = {0x01, 0x03, 0x40, 0x21};
+    const Case cases[] = {
+        {"echo then reply", {{0, sealed}, {20, reply}}, XFER_OK, "", true, reply},
+        {"echo, then silence", {{0, sealed}}, XFER_NO_REPLY, "从机没有响应", true, {}},
+        {"half an echo is judged as a reply", {{0, Bytes(sealed.begin(), sealed.begin() + 4)}}, XFER_FAILED,
+         "数据接收错误（CRC错误）！", false, Bytes(sealed.begin(), sealed.begin() + 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        traceKinds.clear();
+        traceEcho.clear();
+        peer.Expect({request.size(), c.chunks, false});
+        EXPECT_EQ(Exchange(4), c.result);
+        if (*c.message)
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+        else
+            EXPECT_TRUE(messages.messages().empty());
+        EXPECT_EQ(traceStored, c.stored);
+        if (c.echo) {
+            EXPECT_EQ(traceKinds, (std::vector<FrameKind>{FrameKind::Sent, FrameKind::Echo, FrameKind::Received}));
+            EXPECT_EQ(traceEcho, sealed);
+        } else {
+            EXPECT_EQ(traceKinds, (std::vector<FrameKind>{FrameKind::Sent, FrameKind::Received}));
+        }
+        ASSERT_TRUE(peer.WaitAnswered());
+        SleepMs(50);
+    }
+}
+
+// At 600 baud a 49-byte request is 817 ms on the wire, longer than the whole
+// deadline of a 5-byte reply (839 ms): a reply 1250 ms after an echo is in
+// time, the same reply without an echo is not.
+TEST(TransactEchoTest, AnEchoAddsTheRequestsWireTimeToTheDeadline)
+{
+    MessageRecorder messages;
+    Bytes request(49, 0x00);
+    request[0] = 0x01;
+    request[1] = 0x10;
+    Bytes sealed = request;
+    SealCrcTrailer(sealed.data(), sealed.size());
+    const Bytes reply = {0x01, 0x03, 0x40, 0x21};
+    struct Case {
+        const char* what;
+        bool echo;
+        DWORD result;
+    };
+    const Case cases[] = {{"with an echo", true, XFER_OK}, {"without an echo", false, XFER_NO_REPLY}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PtyPeer peer;
+        CSerialPort port;
+        ASSERT_TRUE(OpenPort(port, peer.slavePath(), 600, 0, 0));
+        std::vector<PtyChunk> chunks;
+        if (c.echo)
+            chunks.push_back({0, sealed});
+        chunks.push_back({1250, reply});
+        peer.Expect({sealed.size(), chunks, false});
+        std::uint8_t response[500] = {};
+        Bytes sent = request;
+        EXPECT_EQ(Transact(port, sent.data(), static_cast<DWORD>(sent.size()), response, sizeof response, 5),
+                  c.result);
+        ClosePort(port);
     }
 }
 

@@ -113,6 +113,42 @@ TEST(CtlScan, PortThatCannotBeOpenedIsToldOnce)
     EXPECT_EQ(r.err, "kt5530ctl: scan " + missing + ": try 1/66 9600, None, 1bit\n" + missing + "不存在或已被占用！\n");
 }
 
+// A "port" that takes no line settings at all ends the scan at once with
+// the message read gives on it, not after 66 skipped tries with "not found".
+TEST(CtlScan, PortThatTakesNoLineSettingsEndsTheScanWithReadsMessage)
+{
+    TempDir dir;
+    const std::string file = dir.file("plain");
+    ASSERT_TRUE(WriteWholeFile(file, ""));
+    for (const std::string& port : {std::string("/dev/null"), file}) {
+        SCOPED_TRACE(port);
+        const ProgramResult read = RunProgram(KT_CTL_PATH, {"--port", port, "read"});
+        EXPECT_EQ(read.exitStatus, 1);
+        const ProgramResult r = RunProgram(KT_CTL_PATH, {"--port", port, "scan"});
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "kt5530ctl: scan " + port + ": try 1/66 9600, None, 1bit\n" + read.err);
+    }
+}
+
+// The adapter pulled in mid-scan: the next try finds the line gone and the
+// scan ends there, naming it, instead of skipping every try left.
+TEST(CtlScan, DeviceThatVanishesEndsTheScan)
+{
+    // The first try (19200) goes unheeded at the simulator's 9600; it hangs
+    // up when the second request arrives.
+    ScanGateway g({"--hang-up-after", "1"});
+    ASSERT_TRUE(g.sim->started()) << g.sim->stderrText();
+    const ProgramResult r = g.Scan({"--baud", "19200"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_GE(lines.size(), 2u) << r.err;
+    EXPECT_LE(lines.size(), 4u) << r.err;
+    EXPECT_EQ(lines.back(), "端口已断开：" + g.sim->path());
+    EXPECT_EQ(CountOf(r.err, "no gateway answered"), 0) << r.err;
+}
+
 TEST(CtlScan, ProgressIsABarRedrawnInPlaceOnATerminal)
 {
     ScanGateway g({});

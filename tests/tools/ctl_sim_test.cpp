@@ -399,6 +399,56 @@ TEST(Ctl, TraceOfAFailedReadShowsTheRequestAndWhatCameBackBeforeTheMessage)
     }
 }
 
+// An RS485 adapter that hears its own transmission hands every request back
+// before the reply: read and write go through it at slow and fast rates.
+TEST(Ctl, ReadAndWriteThroughAnEchoingAdapter)
+{
+    for (const char* baud : {"1200", "9600", "115200"}) {
+        SCOPED_TRACE(baud);
+        CtlWithSim s({"--echo", "--baud", baud});
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        ProgramResult r = s.Ctl({"--baud", baud, "read"});
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.out, FormatDeviceParamsText(EXAMPLE));
+        EXPECT_EQ(r.err, "");
+        r = s.Ctl({"--baud", baud, "write", "-"}, "rs485Addr=9\n");
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.out, "参数设置成功！\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(s.BlockText(), ExampleWith("rs485Addr=9\n"));
+    }
+}
+
+TEST(Ctl, TraceShowsTheEchoedRequestOnItsOwnLine)
+{
+    CtlWithSim s({"--echo"});
+    ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+    ProgramResult r = s.Ctl({"--trace", "read"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B\n)"
+                           R"(\d\d:\d\d:\d\d\.\d\d\d echo 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B\n)"
+                           R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00 80 25( [0-9A-F]{2}){36}\n)");
+    EXPECT_TRUE(std::regex_match(r.err, whole)) << r.err;
+}
+
+// The adapter pulled during the exchange: the simulator hangs its line up
+// when the request arrives. The exchange's usual failure code, and the port
+// named as gone instead of "no answer".
+TEST(Ctl, AdapterPulledDuringTheExchange)
+{
+    for (const char* command : {"read", "write"}) {
+        SCOPED_TRACE(command);
+        // write reads first: its read is answered, the write finds the line gone.
+        CtlWithSim s({"--hang-up-after", std::string(command) == "write" ? "1" : "0"});
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        const ProgramResult r = std::string(command) == "write" ? s.Ctl({"write", "-"}, "rs485Addr=9\n")
+                                                                : s.Ctl({"read"});
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "端口已断开：" + s.sim->path() + "\n");
+    }
+}
+
 TEST(Ctl, PortThatCannotBeOpened)
 {
     TempDir dir;

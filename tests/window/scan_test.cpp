@@ -129,3 +129,32 @@ TEST(ScanGateway, EachTryReachesTheTrafficViewBeforeTheNextOne)
     }
     EXPECT_NE(lines[5].find(" 接收 41 字节: 03 FD 00 "), std::string::npos) << lines[5];
 }
+
+// A port that fails in mid-scan ends the scan with the port's own message,
+// not with "没有找到网关" after tries that were never made: a device that
+// vanishes (the simulator hangs up at the second request) and a "port" that
+// takes no line settings at all (the message opening it gives).
+TEST(ScanGateway, FailingPortEndsTheScanWithItsOwnMessage)
+{
+    {
+        SimProcess sim({"--hang-up-after", "1"});
+        ASSERT_TRUE(sim.started()) << sim.stderrText();
+        LogicHarness h;
+        h.Start("PCBaud=4800\n", {sim.path()});
+        EXPECT_TRUE(h.dlg->OnSysCommand(IDM_SCAN_GATEWAY));
+        EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"端口已断开：" + sim.path()});
+        EXPECT_LE(h.ui.scanProgress.texts.size(), 3u);
+        EXPECT_FALSE(h.dlg->SerialPort().m_bOpen);
+    }
+    {
+        LogicHarness h;
+        h.Start(nullptr, {"/dev/null"});
+        h.dlg->OnBnClickedOpenPort();
+        const std::vector<std::string> openMessages = h.messages.texts();
+        ASSERT_EQ(openMessages.size(), 1u);
+        h.messages.clear();
+        EXPECT_TRUE(h.dlg->OnSysCommand(IDM_SCAN_GATEWAY));
+        EXPECT_EQ(h.messages.texts(), openMessages);
+        EXPECT_EQ(h.ui.scanProgress.texts.size(), 1u);
+    }
+}

@@ -291,13 +291,70 @@ TEST(Transfer, VanishedGatewayEndsTheExchange)
     dlg.OnBnClickedOpenPort();
     ASSERT_TRUE(dlg.SerialPort().m_bOpen) << (h.messages.texts().empty() ? "" : h.messages.texts()[0]);
     dlg.OnBnClickedRead();
-    ASSERT_EQ(h.messages.texts().size(), 1u);
-    EXPECT_NE(h.messages.texts()[0], READ_DONE);
+    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"端口已断开：" + peer.slavePath()});
     EXPECT_FALSE(dlg.ParamsRead());
-    // The user can still close the port.
-    dlg.OnBnClickedOpenPort();
+    // Closed as the port command closes it.
     EXPECT_FALSE(dlg.SerialPort().m_bOpen);
     EXPECT_EQ(h.ui.at(IDC_OPEN_PORT).text, "打开端口");
+}
+
+// The adapter pulled while the port is open (the simulator hangs its line up
+// when the next request arrives), then plugged in again (a new simulator
+// under the same name): one warning naming the port, the port closed as
+// "关闭端口" closes it, and opening it again works without a restart.
+TEST(Transfer, PulledAdapterClosesThePortAndCanBeOpenedAgain)
+{
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "pulled during a write" : "pulled during a read");
+        TempDir dir;
+        const std::string port = dir.file("ttyKT0");
+        auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--link", port, "--hang-up-after", "1"});
+        ASSERT_TRUE(sim->started()) << sim->stderrText();
+        LogicHarness h;
+        CKT5530Dlg& dlg = h.Start(nullptr, {port});
+        dlg.OnBnClickedOpenPort();
+        ASSERT_TRUE(dlg.SerialPort().m_bOpen);
+        dlg.OnBnClickedRead();
+        ASSERT_EQ(h.messages.texts(), std::vector<std::string>{READ_DONE});
+        h.messages.clear();
+        const std::vector<std::string> shownBefore = {h.Shown(IDC_PORT), h.Shown(IDC_PC_BAUD), h.Shown(IDC_PC_PARITY),
+                                                      h.Shown(IDC_PC_STOPBITS)};
+        auto stored = [&] {
+            std::vector<std::string> rows;
+            for (const auto& row : dlg.StoredSettings())
+                rows.emplace_back(row);
+            return rows;
+        };
+        const std::vector<std::string> storedBefore = stored();
+
+        if (write) {
+            h.SetEdit(IDC_RS232_ADDR, "42");
+            dlg.OnBnClickedWrite();
+        } else {
+            dlg.OnBnClickedRead();
+        }
+        EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"端口已断开：" + port});
+        EXPECT_FALSE(dlg.SerialPort().m_bOpen);
+        EXPECT_EQ(h.ui.at(IDC_OPEN_PORT).text, "打开端口");
+        for (int id : {IDC_PC_BAUD, IDC_PORT, IDC_PC_PARITY, IDC_PC_STOPBITS})
+            EXPECT_TRUE(h.ui.at(id).enabled) << id;
+        EXPECT_FALSE(dlg.ParamsRead());
+        EXPECT_EQ((std::vector<std::string>{h.Shown(IDC_PORT), h.Shown(IDC_PC_BAUD), h.Shown(IDC_PC_PARITY),
+                                            h.Shown(IDC_PC_STOPBITS)}),
+                  shownBefore);
+        EXPECT_EQ(stored(), storedBefore);
+        sim->Stop();
+
+        // Plugged in again.
+        h.messages.clear();
+        sim = std::make_unique<SimProcess>(std::vector<std::string>{"--link", port});
+        ASSERT_TRUE(sim->started()) << sim->stderrText();
+        dlg.OnBnClickedOpenPort();
+        EXPECT_TRUE(dlg.SerialPort().m_bOpen);
+        EXPECT_EQ(h.ui.at(IDC_OPEN_PORT).text, "关闭端口");
+        dlg.OnBnClickedRead();
+        EXPECT_EQ(h.messages.texts(), std::vector<std::string>{READ_DONE});
+    }
 }
 
 TEST(Transfer, MenuCommandsFollowThePortAndTheRead)

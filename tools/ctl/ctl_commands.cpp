@@ -144,8 +144,9 @@ int RunScan(const CtlOptions& o)
     if (result.outcome == ScanOutcome::PortFailed)
         return CTL_EXIT_FAILED;  // the port's own message has been shown
     if (result.found.empty()) {
-        std::fprintf(stderr, "kt5530ctl: scan %s: no gateway answered at any of the %zu settings\n",
-                     o.port.c_str(), tries.size());
+        // Only the settings really tried: a rate the driver refused was no try.
+        std::fprintf(stderr, "kt5530ctl: scan %s: no gateway answered at any of the %d settings\n",
+                     o.port.c_str(), result.tries);
         return CTL_EXIT_FAILED;
     }
     for (const ScanFound& f : result.found)

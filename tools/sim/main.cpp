@@ -146,8 +146,10 @@ int Run(const SimOptions& o)
     int status = 0;
     std::uint8_t buf[4096];
     std::vector<std::uint8_t> frame;
+    long requests = 0;
+    bool hangUp = false;
 
-    while (!StopRequested()) {
+    while (!StopRequested() && !hangUp) {
         int n = ReadLine(line, buf, sizeof buf, assembler.Pending() ? idleGapMs : 500);
         if (n < 0) {
             Log("the line is gone");
@@ -166,6 +168,19 @@ int Run(const SimOptions& o)
         while (assembler.Next(frame)) {
             if (o.verbose)
                 Log("rx", &frame);
+            if (o.hangUpAfter >= 0 && requests >= o.hangUpAfter) {
+                // Closing every descriptor of the line hangs it up under the client.
+                Log("hanging up the line");
+                hangUp = true;
+                break;
+            }
+            ++requests;
+            if (o.echo) {
+                // The client's adapter hears its own request before the gateway answers.
+                SendPaced(line, frame, charNs);
+                if (o.verbose)
+                    Log("echo", &frame);
+            }
             // On our pseudo-terminal the bytes arrive intact whatever the
             // client's speed; a real line would have garbled both ways. The
             // request goes unheeded and the reply arrives as damaged bytes.

@@ -52,7 +52,7 @@ bool OpenPtyLine(SimLine& line, std::string& error)
     }
     // Raw from the start, so that nothing a client sends before it sets the
     // line up is echoed back or cooked.
-    if (!SerialSetLine(slave, 9600, SERIAL_NOPARITY, false)) {
+    if (SerialSetLine(slave, 9600, SERIAL_NOPARITY, false) != SerialLineResult::Set) {
         error = Describe("raw mode");
         close(slave);
         close(master);

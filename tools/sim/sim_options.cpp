@@ -30,6 +30,7 @@ constexpr IntOption INT_OPTIONS[] = {
     {"--noise", 0, 10000},     {"--trailing", 0, 10000},    {"--split", 1, 1000},
     {"--split-gap", 0, 60000}, {"--short-read", 1, 40},     {"--reply-delay", 0, 600000},
     {"--fault-count", 0, 1000000000}, {"--fault-skip", 0, 1000000000},
+    {"--hang-up-after", 0, 1000000000},
 };
 
 void Store(SimOptions& o, const char* name, long v)
@@ -54,6 +55,8 @@ void Store(SimOptions& o, const char* name, long v)
         o.faults.replyDelayMs = static_cast<int>(v);
     else if (!std::strcmp(name, "--fault-count"))
         o.faultCount = v;
+    else if (!std::strcmp(name, "--hang-up-after"))
+        o.hangUpAfter = v;
     else if (!std::strcmp(name, "--fault-skip"))
         o.faultSkip = v;
 }
@@ -74,6 +77,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
         }
         if (!std::strcmp(arg, "--verbose")) {
             o.verbose = true;
+            continue;
+        }
+        if (!std::strcmp(arg, "--echo")) {
+            o.echo = true;
             continue;
         }
         if (!std::strcmp(arg, "--silent")) {
@@ -207,6 +214,11 @@ void PrintSimHelp()
         "                     file larger than 1 MiB is refused.\n"
         "  --block-hex HEX    start from these 36 bytes instead (72 hex digits, blanks\n"
         "                     allowed); kept in memory only\n"
+        "  --echo             send each request back before answering it, as an RS485\n"
+        "                     adapter that hears its own transmission does\n"
+        "  --hang-up-after N  answer N requests, then hang the line up when the next\n"
+        "                     one arrives and end (on a pseudo-terminal the client's\n"
+        "                     port then fails as a pulled USB adapter does)\n"
         "  --verbose          log every frame received and sent on standard error, in hex\n"
         "  --version          the program's version\n"
         "\n"

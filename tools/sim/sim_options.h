@@ -16,6 +16,8 @@ struct SimOptions {
     SimFaults faults;
     long faultCount = -1;   // replies the faults apply to; -1 every reply
     long faultSkip = 0;     // replies sent clean before the faults begin
+    bool echo = false;      // hand each request back before answering, as an echoing RS485 adapter does
+    long hangUpAfter = -1;  // requests answered before the line hangs up at the next; -1 never
     bool verbose = false;
     bool help = false;
     bool version = false;

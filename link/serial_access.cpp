@@ -1,0 +1,66 @@
+#include "link/serial_access.h"
+
+#include <sstream>
+
+namespace {
+constexpr char HINT_LEAD[] = "没有权限打开此串口：";
+
+// Only a plain group name goes into the command the hint suggests.
+bool PlainName(const std::string& name)
+{
+    if (name.empty() || name[0] == '-')
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.'))
+            return false;
+    return true;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == sep)
+        parts.emplace_back();
+    return parts;
+}
+}  // namespace
+
+std::string SerialAccessHint(const SerialAccessFacts& facts)
+{
+    if (facts.groupIsRoot || !PlainName(facts.group))
+        return std::string(HINT_LEAD) + "请让管理员为您开放此设备的读写权限。";
+    if (facts.inSession)
+        return std::string(HINT_LEAD) + "您已在 " + facts.group + " 组中，但该组对此设备没有读写权限，请联系管理员。";
+    if (facts.member)
+        return std::string(HINT_LEAD) + "您已加入 " + facts.group + " 组，但当前登录会话尚未生效，请注销并重新登录。";
+    return std::string(HINT_LEAD) + "请执行 sudo usermod -aG " + facts.group + " $USER，然后重新登录。";
+}
+
+bool FindGroupEntry(const std::string& groupFileText, unsigned long gid, GroupEntry& entry)
+{
+    std::istringstream in(groupFileText);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> fields = Split(line, ':');
+        if (fields.size() < 3 || fields[2].empty() || fields[2].size() > 10 ||
+            fields[2].find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (std::stoul(fields[2]) != gid)
+            continue;
+        entry.name = fields[0];
+        entry.members.clear();
+        if (fields.size() > 3)
+            for (const std::string& m : Split(fields[3], ','))
+                if (!m.empty())
+                    entry.members.push_back(m);
+        return true;
+    }
+    return false;
+}
