@@ -232,7 +232,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     if (spawned == 0 && io.whileRunning)
         io.whileRunning(pid);
     if (spawned == 0)
-        result.exitStatus = WaitFor(pid, 60000);
+        result.exitStatus = WaitFor(pid, 110000);
     result.out = ReadWholeFile(outFile);
     result.err = ReadWholeFile(errFile);
     unlink(outFile.c_str());

@@ -70,8 +70,10 @@ struct ProgramIo {
 };
 
 // Runs program with args, feeding stdinText to its standard input, and waits
-// for it to end. A program still running after a minute is killed. It starts
-// with SIGPIPE's default action, as from a shell, whatever the tests ignore.
+// for it to end. A program still running after 110 s is killed, before the
+// test's own time-out (a scan that finds nothing takes about a minute). It
+// starts with SIGPIPE's default action, as from a shell, whatever the tests
+// ignore.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& stdinText = {});
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,

@@ -425,9 +425,10 @@ TEST(Ctl, TraceShowsTheEchoedRequestOnItsOwnLine)
     ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
     ProgramResult r = s.Ctl({"--trace", "read"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B\n)"
-                           R"(\d\d:\d\d:\d\d\.\d\d\d echo 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B\n)"
-                           R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00 80 25( [0-9A-F]{2}){36}\n)");
+    // Each line ends with what the frame is.
+    const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  读请求，地址 1\n)"
+                           R"(\d\d:\d\d:\d\d\.\d\d\d echo 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  适配器回送的请求，已从应答中去掉\n)"
+                           R"(\d\d:\d\d:\d\d\.\d\d\d received 41 bytes: 01 FD 00 80 25( [0-9A-F]{2}){36}  读应答，CRC 正确\n)");
     EXPECT_TRUE(std::regex_match(r.err, whole)) << r.err;
 }
 

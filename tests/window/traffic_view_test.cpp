@@ -101,6 +101,22 @@ TEST(TrafficView, AReplyThatFailsSaysWhyAfterItsBytes)
                             STAMP + "接收 5 字节: 01 FE 67 21 8A  错误应答：参数检查错误！"}));
 }
 
+// An echoing half-duplex adapter: the copy of the request is its own line
+// between the request and the reply, and both exchanges still succeed.
+TEST(TrafficView, AnEchoedRequestIsItsOwnLineBeforeTheReply)
+{
+    TrafficWindow w({"--echo"});
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    w.OpenView();
+    w.dlg().OnBnClickedRead();
+    w.dlg().OnBnClickedWrite();
+    const std::string readEcho =
+        STAMP + "回波 13 字节: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  适配器回送的请求，已从应答中去掉";
+    const std::string writeEcho =
+        STAMP + "回波 49 字节: 56 4F 52 44 41 4E 45 01 FE 00 24( [0-9A-F]{2}){38}  适配器回送的请求，已从应答中去掉";
+    EXPECT_TRUE(LinesMatch(w.view(), {READ_SENT, readEcho, READ_RECEIVED, WRITE_SENT, writeEcho, WRITE_RECEIVED}));
+}
+
 TEST(TrafficView, ClearEmptiesTheViewAndLaterExchangesStartAfresh)
 {
     TrafficWindow w;
