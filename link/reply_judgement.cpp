@@ -1,6 +1,7 @@
 #include "link/reply_judgement.h"
 
 #include "link/crc16.h"
+#include "texts/texts.h"
 
 namespace {
 // Gateway error replies: byte 1, and for 0xFE the code in byte 2.
@@ -8,11 +9,11 @@ constexpr std::uint8_t XFER_REPLY_BAD_CRC = 0x81;
 constexpr std::uint8_t XFER_REPLY_ERROR = 0xFE;
 struct GatewayError {
     std::uint8_t code;
-    const char* message;
+    TextKey message;
 };
 constexpr GatewayError kGatewayErrors[] = {
-    {0x66, "错误的参数地址！"},
-    {0x67, "参数检查错误！"},
+    {0x66, TextKey::MsgWrongParamAddress},
+    {0x67, TextKey::MsgParamCheckFailed},
 };
 }  // namespace
 
@@ -70,9 +71,9 @@ void EndReplyBytes(ReplyStore& store)
 ReplyVerdict JudgeReply(const std::uint8_t* response, std::size_t count)
 {
     if (count == 0)
-        return {XFER_NO_REPLY, "从机没有响应", 0};
+        return {XFER_NO_REPLY, Text(TextKey::MsgNoReply), 0};
     if (count < 4)
-        return {XFER_FAILED, "数据接收错误（小于4字节）！", 0};
+        return {XFER_FAILED, Text(TextKey::MsgReplyTooShort), 0};
 
     // Surplus bytes after a frame (a pass that overshot, noise after a short
     // error reply) are dropped: the longest prefix with a valid trailer wins.
@@ -80,15 +81,15 @@ ReplyVerdict JudgeReply(const std::uint8_t* response, std::size_t count)
     while (len >= 4 && !CrcTrailerMatches(response, len))
         --len;
     if (len < 4)
-        return {XFER_FAILED, "数据接收错误（CRC错误）！", 0};
+        return {XFER_FAILED, Text(TextKey::MsgReplyCrc), 0};
     const DWORD accepted = static_cast<DWORD>(len);
 
     if (response[1] == XFER_REPLY_BAD_CRC)
-        return {XFER_FAILED, "数据发送错误（从机收到的CRC错误）！", accepted};
+        return {XFER_FAILED, Text(TextKey::MsgRequestCrc), accepted};
     if (response[1] == XFER_REPLY_ERROR) {
         for (const GatewayError& e : kGatewayErrors)
             if (response[2] == e.code)
-                return {XFER_FAILED, e.message, accepted};
+                return {XFER_FAILED, Text(e.message), accepted};
     }
     return {XFER_OK, nullptr, accepted};
 }

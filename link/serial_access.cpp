@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-namespace {
-constexpr char HINT_LEAD[] = "没有权限打开此串口：";
+#include "texts/texts.h"
 
+namespace {
 // Only a plain group name goes into the command the hint suggests.
 bool PlainName(const std::string& name)
 {
@@ -33,12 +33,12 @@ std::vector<std::string> Split(const std::string& text, char sep)
 std::string SerialAccessHint(const SerialAccessFacts& facts)
 {
     if (facts.groupIsRoot || !PlainName(facts.group))
-        return std::string(HINT_LEAD) + "请让管理员为您开放此设备的读写权限。";
+        return std::string(Text(TextKey::HintLead)) + Text(TextKey::HintAskAdministrator);
     if (facts.inSession)
-        return std::string(HINT_LEAD) + "您已在 " + facts.group + " 组中，但该组对此设备没有读写权限，请联系管理员。";
+        return Text(TextKey::HintLead) + TextWith(TextKey::HintGroupLacksAccess, {facts.group});
     if (facts.member)
-        return std::string(HINT_LEAD) + "您已加入 " + facts.group + " 组，但当前登录会话尚未生效，请注销并重新登录。";
-    return std::string(HINT_LEAD) + "请执行 sudo usermod -aG " + facts.group + " $USER，然后重新登录。";
+        return Text(TextKey::HintLead) + TextWith(TextKey::HintLogInAgain, {facts.group});
+    return Text(TextKey::HintLead) + TextWith(TextKey::HintJoinGroup, {facts.group});
 }
 
 bool FindGroupEntry(const std::string& groupFileText, unsigned long gid, GroupEntry& entry)

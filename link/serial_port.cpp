@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/app_message_box.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -51,15 +52,14 @@ DWORD SerialWriteTimeoutMultiplier(float bitsPerChar, DWORD baudRate)
 
 std::string SerialLineRefusedText(DWORD asked, DWORD rateRead)
 {
-    std::string text = "设置端口状态发生错误！";
+    std::string text = Text(TextKey::MsgPortStateError);
     // A speed the driver silently replaced: the technician learns it was the rate.
     if (rateRead != 0 && rateRead != asked)
-        text += "\n所选波特率为 " + std::to_string(asked) + "，驱动程序报告的波特率为 " +
-                std::to_string(rateRead) + "。";
+        text += TextWith(TextKey::MsgRateReplaced, {std::to_string(asked), std::to_string(rateRead)});
     return text;
 }
 
-std::string SerialGoneText(const std::string& name) { return "端口已断开：" + name; }
+std::string SerialGoneText(const std::string& name) { return TextWith(TextKey::MsgPortGone, {name}); }
 
 bool SerialWin32ErrorMeansGone(DWORD error)
 {

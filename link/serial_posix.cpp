@@ -17,6 +17,7 @@
 #include "link/serial_line.h"
 #include "link/serial_port.h"
 #include "platform/clock.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ std::string SerialDevicePath(const std::string& name)
 
 std::string SerialOpenFailureText(const std::string& path, int err)
 {
-    std::string text = path + "不存在或已被占用！";
+    std::string text = TextWith(TextKey::MsgPortMissingOrBusy, {path});
     // The usual message alone does not say what to do about refused access:
     // the device's group (dialout on Debian, uucp on Arch) is the way in.
     if (err == EACCES || err == EPERM)

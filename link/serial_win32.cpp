@@ -9,6 +9,7 @@
 #include "link/serial_line.h"
 #include "link/serial_port.h"
 #include "platform/text_win32.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     port.m_dwBaudRate = baudRate;
     if (h == INVALID_HANDLE_VALUE) {
         port.m_hCom = SERIAL_NO_HANDLE;
-        failure = {false, path + "不存在或已被占用！"};
+        failure = {false, TextWith(TextKey::MsgPortMissingOrBusy, {path})};
         return FALSE;
     }
 

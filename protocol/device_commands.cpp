@@ -3,6 +3,7 @@
 #include "link/transact.h"
 #include "platform/app_message_box.h"
 #include "protocol/frames.h"
+#include "texts/texts.h"
 
 BOOL ReadDeviceParams(CSerialPort& port, DeviceParams& out)
 {
@@ -35,7 +36,7 @@ const char* TakeReadReply(const std::uint8_t* reply, DWORD accepted, DeviceParam
     // Transact accepts any frame with a valid trailer; a shorter one would leave
     // part of the block as whatever the buffer held.
     if (accepted < static_cast<DWORD>(READ_REPLY_SIZE))
-        return "数据接收错误（参数块不完整）！";
+        return Text(TextKey::MsgBlockIncomplete);
     out = DecodeDeviceParams(reply + READ_REPLY_PAYLOAD_OFFSET);
     return nullptr;
 }

@@ -78,3 +78,26 @@ std::string ExplainedFrameLine(FrameContext& context, const TracedFrame& frame, 
 {
     return ExplainedFrameLine(context, frame.kind, frame.when, frame.bytes.data(), frame.bytes.size(), words, texts);
 }
+
+FrameMeaningTexts FrameMeaningTextsIn(TextLanguage language)
+{
+    const auto t = [language](TextKey key) { return TextIn(key, language); };
+    return {
+        {t(TextKey::FrameSent), t(TextKey::FrameReceived), t(TextKey::FrameEcho), t(TextKey::FrameBytes)},
+        t(TextKey::FrameReadRequest),
+        t(TextKey::FrameWriteRequest),
+        t(TextKey::FrameOtherRequest),
+        t(TextKey::FrameAddress),
+        t(TextKey::FrameReadReply),
+        t(TextKey::FrameWriteReply),
+        t(TextKey::FrameReply),
+        t(TextKey::FrameCrcRight),
+        t(TextKey::FrameCrcWrong),
+        t(TextKey::FrameTooShort),
+        t(TextKey::FrameSurplus),
+        t(TextKey::FrameErrorReply),
+        t(TextKey::FrameEchoMeaning),
+        t(TextKey::FrameNoReply),
+        t(TextKey::FrameComma),
+    };
+}

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "link/frame_trace.h"
+#include "texts/texts.h"
 
-// Every word the meanings and the window's trace lines use, in one place, so
-// that another language is one more of these.
+// Every word the meanings and the window's trace lines use, taken from the
+// text table (texts/texts.h) in one language.
 struct FrameMeaningTexts {
     FrameTraceWords line;      // direction words and the unit of the count
     const char* readRequest;
@@ -31,24 +32,8 @@ struct FrameMeaningTexts {
     const char* comma;         // between the parts of a meaning
 };
 
-constexpr FrameMeaningTexts FRAME_MEANING_TEXTS = {
-    {"发送", "接收", "回波", "字节"},
-    "读请求",
-    "写请求",
-    "未知请求",
-    "地址 ",
-    "读应答",
-    "写应答",
-    "应答",
-    "CRC 正确",
-    "CRC 错误",
-    "不足4字节",
-    "多余 ",
-    "错误应答：",
-    "适配器回送的请求，已从应答中去掉",
-    "无应答",
-    "，",
-};
+// The words in language. kt5530ctl --trace explains frames in Chinese.
+FrameMeaningTexts FrameMeaningTextsIn(TextLanguage language);
 
 // What the frames before tell about the next one: the command of the last
 // request (0 before any request, and after one of neither command).
@@ -61,12 +46,12 @@ struct FrameContext {
 // longest valid frame, the gateway's error replies); a sent frame becomes
 // the context of the frames after it.
 std::string FrameMeaning(FrameContext& context, FrameKind kind, const std::uint8_t* data, std::size_t n,
-                         const FrameMeaningTexts& texts = FRAME_MEANING_TEXTS);
+                         const FrameMeaningTexts& texts = FrameMeaningTextsIn(TextLanguage::Chinese));
 
 // The trace line (in the given direction words) followed by two blanks and
 // the frame's meaning: "09:05:03.007 发送 13 字节: 56 4F ... C8 1B  读请求，地址 1".
 std::string ExplainedFrameLine(FrameContext& context, FrameKind kind, std::chrono::system_clock::time_point when,
                                const std::uint8_t* data, std::size_t n, const FrameTraceWords& words,
-                               const FrameMeaningTexts& texts = FRAME_MEANING_TEXTS);
+                               const FrameMeaningTexts& texts = FrameMeaningTextsIn(TextLanguage::Chinese));
 std::string ExplainedFrameLine(FrameContext& context, const TracedFrame& frame, const FrameTraceWords& words,
-                               const FrameMeaningTexts& texts = FRAME_MEANING_TEXTS);
+                               const FrameMeaningTexts& texts = FrameMeaningTextsIn(TextLanguage::Chinese));

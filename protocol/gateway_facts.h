@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "texts/texts.h"
+
 // Every rate a list offers, in list order. Texts, because that is how the
 // lists show them and how the window reads them back.
 constexpr const char* BAUD_RATE_TEXTS[] = {"600",   "1200",  "2400",  "4800",  "9600",  "14400",
@@ -28,13 +30,13 @@ constexpr std::uint8_t HART_CHANNEL_DISABLED = 0xFF;
 constexpr std::uint16_t HART_DATA_SEL_MASK = 0x00FF;
 
 // Work modes by code. A gateway with extendedModes set offers all four; one
-// without knows only the first and the last ("透传模式" is code 3 there too).
+// without knows only the first and the last (transparent is code 3 there too).
 constexpr std::uint8_t WORK_MODE_HART_TO_MODBUS = 0;
 constexpr std::uint8_t WORK_MODE_RS232_TO_RS485 = 1;
 constexpr std::uint8_t WORK_MODE_TRANSPARENT = 3;
-constexpr const char* WORK_MODES_EXTENDED[] = {"HART TO MODBUS", "RS232 TO RS485", "RS232 TO HART MODEM",
-                                               "透传模式"};
-constexpr const char* WORK_MODES_BASIC[] = {"HART TO MODBUS", "透传模式"};
+constexpr TextKey WORK_MODES_EXTENDED[] = {TextKey::ItemWorkModeHartToModbus, TextKey::ItemWorkModeRs232ToRs485,
+                                           TextKey::ItemWorkModeRs232ToHartModem, TextKey::ItemWorkModeTransparent};
+constexpr TextKey WORK_MODES_BASIC[] = {TextKey::ItemWorkModeHartToModbus, TextKey::ItemWorkModeTransparent};
 
 // Index of text in names (exact, case-sensitive), or -1.
 template <std::size_t N>

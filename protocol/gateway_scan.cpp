@@ -8,6 +8,7 @@
 #include "protocol/device_commands.h"
 #include "protocol/frames.h"
 #include "protocol/gateway_facts.h"
+#include "texts/texts.h"
 
 namespace {
 constexpr int PARITY_ORDER[] = {0, 1, 2};
@@ -131,7 +132,7 @@ ScanResult ScanForGateway(const std::string& name, int address, const std::vecto
             case SerialLineResult::Failed:
                 // Not a rate matter: every later try would fail the same way.
                 return EndScan(result, port,
-                               port.m_bGone ? SerialGoneText(port.m_strName) : "设置端口状态发生错误！");
+                               port.m_bGone ? SerialGoneText(port.m_strName) : Text(TextKey::MsgPortStateError));
             }
         }
 

@@ -111,7 +111,7 @@ std::string Quoted(const std::string& text)
 
 std::string Refusal(TextLanguage language, int line, const std::string& reason, const std::string& text)
 {
-    return ParamsTextReasonText(ParamsTextReason::AtLine, language, {std::to_string(line), reason, Quoted(text)});
+    return TextWithIn(TextKey::ReasonAtLine, language, {std::to_string(line), reason, Quoted(text)});
 }
 }  // namespace
 
@@ -178,12 +178,12 @@ bool ParseDeviceParamsText(const std::string& text, std::vector<ParamsTextSettin
     settings.clear();
     // Its byte-order mark cannot be read past: refused as a whole, not as a line of junk.
     if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) {
-        error = ParamsTextReasonText(ParamsTextReason::Utf16, language);
+        error = TextIn(TextKey::ReasonUtf16, language);
         return false;
     }
-    const auto refuse = [&](int line, ParamsTextReason reason, const std::vector<std::string>& details,
+    const auto refuse = [&](int line, TextKey reason, const std::vector<std::string>& details,
                             const std::string& raw) {
-        error = Refusal(language, line, ParamsTextReasonText(reason, language, details), raw);
+        error = Refusal(language, line, TextWithIn(reason, language, details), raw);
         return false;
     };
     std::vector<ParamsTextSetting> parsed;
@@ -205,19 +205,19 @@ bool ParseDeviceParamsText(const std::string& text, std::vector<ParamsTextSettin
             continue;
         std::size_t eq = line.find('=');
         if (eq == std::string::npos)
-            return refuse(lineNo, ParamsTextReason::NoEquals, {}, raw);
+            return refuse(lineNo, TextKey::ReasonNoEquals, {}, raw);
         std::string name = Trim(line.substr(0, eq));
         std::string valueText = Trim(line.substr(eq + 1));
         int field = FindParamsTextField(name);
         if (field < 0)
-            return refuse(lineNo, ParamsTextReason::UnknownField, {Quoted(name)}, raw);
+            return refuse(lineNo, TextKey::ReasonUnknownField, {Quoted(name)}, raw);
         if (seenOnLine[field] != 0)
-            return refuse(lineNo, ParamsTextReason::GivenTwice, {name, std::to_string(seenOnLine[field])}, raw);
+            return refuse(lineNo, TextKey::ReasonGivenTwice, {name, std::to_string(seenOnLine[field])}, raw);
         std::uint64_t value = 0;
         if (!ParseDecimalDigits(valueText, value))
-            return refuse(lineNo, ParamsTextReason::NotDecimal, {Quoted(valueText)}, raw);
+            return refuse(lineNo, TextKey::ReasonNotDecimal, {Quoted(valueText)}, raw);
         if (value > FieldMax(field))
-            return refuse(lineNo, ParamsTextReason::OutOfRange, {name, std::to_string(FieldMax(field))}, raw);
+            return refuse(lineNo, TextKey::ReasonOutOfRange, {name, std::to_string(FieldMax(field))}, raw);
         seenOnLine[field] = lineNo;
         parsed.push_back({field, static_cast<std::uint32_t>(value), lineNo});
     }

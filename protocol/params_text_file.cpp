@@ -13,7 +13,7 @@ ParamsTextRead ReadParamsTextStream(std::FILE* in, std::string& text, std::strin
         const std::size_t n = std::fread(buf, 1, sizeof buf, in);
         text.append(buf, n);
         if (text.size() > PARAMS_TEXT_FILE_MAX) {
-            reason = ParamsTextReasonText(ParamsTextReason::TooLarge, language);
+            reason = TextIn(TextKey::ReasonTooLarge, language);
             return ParamsTextRead::TooLarge;
         }
         if (n == sizeof buf)
@@ -37,7 +37,7 @@ ParamsTextRead ReadParamsTextFile(const std::string& path, std::string& text, st
     case FileOpen::Opened:
         break;
     case FileOpen::NotRegular:
-        reason = ParamsTextReasonText(ParamsTextReason::NotRegular, language);
+        reason = TextIn(TextKey::ReasonNotRegular, language);
         return ParamsTextRead::NotRegular;
     case FileOpen::Failed:
         reason = ReadErrorText(errno, language);

@@ -3,12 +3,12 @@
 const char* WriteRangeRefusal(const DeviceParams& block)
 {
     if (block.rs485Baud < BAUD_RATE_MIN || block.rs485Baud > BAUD_RATE_MAX)
-        return MSG_RS485_BAUD_RANGE;
+        return Text(TextKey::MsgRs485BaudRange);
     if (block.rs232Baud < BAUD_RATE_MIN || block.rs232Baud > BAUD_RATE_MAX)
-        return MSG_RS232_BAUD_RANGE;
+        return Text(TextKey::MsgRs232BaudRange);
     if (block.highBaudRelay == 0 && block.rs232Baud > RELAY_BAUD_MAX &&
         block.workMode == WORK_MODE_RS232_TO_RS485)
-        return MSG_RS232_RELAY_BAUD;
+        return Text(TextKey::MsgRs232RelayBaud);
     return nullptr;
 }
 

@@ -18,7 +18,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QString::fromUtf8(ABOUT_CAPTION));
+    setWindowTitle(QString::fromUtf8(Text(TextKey::AboutCaption)));
     setFont(QFont(QString::fromUtf8(ABOUT_FONT_FACE), ABOUT_FONT_POINTS));
     const DialogBaseUnits units = DialogBaseUnitsOf(font());
     setFixedSize(DialogUnitsToPixels(units, 0, 0, ABOUT_WIDTH_DU, ABOUT_HEIGHT_DU).size());
@@ -29,17 +29,17 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     icon->setPixmap(KtAppIcon().pixmap(icon->size()));
 
     // Plain text, so that an ampersand would show as it is.
-    auto* version = new QLabel(QString::fromUtf8(ABOUT_VERSION.text), this);
+    auto* version = new QLabel(QString::fromUtf8(Text(ABOUT_VERSION.text)), this);
     version->setObjectName(QStringLiteral("AboutVersion"));
     version->setTextFormat(Qt::PlainText);
     version->setGeometry(At(units, ABOUT_VERSION));
 
-    auto* notice = new QLabel(QString::fromUtf8(ABOUT_NOTICE.text), this);
+    auto* notice = new QLabel(QString::fromUtf8(Text(ABOUT_NOTICE.text)), this);
     notice->setObjectName(QStringLiteral("AboutNotice"));
     notice->setTextFormat(Qt::PlainText);
     notice->setGeometry(At(units, ABOUT_NOTICE));
 
-    auto* ok = new QPushButton(QString::fromUtf8(ABOUT_OK.text), this);
+    auto* ok = new QPushButton(QString::fromUtf8(Text(ABOUT_OK.text)), this);
     ok->setObjectName(QStringLiteral("IDOK"));
     ok->setGeometry(At(units, ABOUT_OK));
     ok->setDefault(true);

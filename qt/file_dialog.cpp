@@ -4,15 +4,17 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "texts/texts.h"
+
 namespace {
 QStringList Filters(FileKind kind)
 {
-    const QString all = QStringLiteral("所有文件 (*)");
+    const QString all = QString::fromUtf8(Text(TextKey::FilterAllFiles));
     switch (kind) {
-    case FileKind::TrafficLog: return {QStringLiteral("通讯记录 (*.txt *.log)"), all};
+    case FileKind::TrafficLog: return {QString::fromUtf8(Text(TextKey::FilterTrafficLog)), all};
     case FileKind::Params: break;
     }
-    return {QStringLiteral("参数文件 (*.txt)"), all};
+    return {QString::fromUtf8(Text(TextKey::FilterParams)), all};
 }
 }  // namespace
 

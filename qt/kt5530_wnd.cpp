@@ -16,6 +16,7 @@
 #include "qt/dialog_units.h"
 #include "qt/file_dialog.h"
 #include "qt/mfc_button.h"
+#include "qt/qt_platform.h"
 #include "qt/traffic_dlg.h"
 #include "qt/transparent_static.h"
 #include "window/control_ids.h"
@@ -39,7 +40,7 @@ CKT5530Wnd::CKT5530Wnd(std::string settingsPath, CKT5530Dlg::PortLister listPort
                        CKT5530Dlg::PortDescriber describePort, const QStringList& deviceFolders, QWidget* parent)
     : QDialog(parent, DLG_WINDOW_FLAGS), m_hIcon(KtAppIcon())
 {
-    setWindowTitle(QString::fromUtf8(DLG_CAPTION));
+    setWindowTitle(QString::fromUtf8(Text(TextKey::DlgCaption)));
     setFont(QFont(QString::fromUtf8(DLG_FONT_FACE), DLG_FONT_POINTS, QFont::Normal, false));
     setWindowIcon(m_hIcon);
     CreateControls();
@@ -74,7 +75,7 @@ void CKT5530Wnd::CreateControls()
 
     QWidget* previousTabStop = nullptr;
     for (const ControlRow& row : DLG_CONTROLS) {
-        const QString text = QString::fromUtf8(row.text);
+        const QString text = QString::fromUtf8(Text(row.text));
         QWidget* control = nullptr;
         QRect place = DialogUnitsToPixels(units, row.x, row.y, row.w, row.h);
         switch (row.kind) {
@@ -107,9 +108,8 @@ void CKT5530Wnd::CreateControls()
             // is as tall as the application font needs (the table gives the
             // opened height), which is how the window has always looked.
             auto* list = new CComboBox;
-            const ItemTexts items = ItemListTexts(row.items);
-            for (std::size_t i = 0; i < items.count; ++i)
-                list->addItem(QString::fromUtf8(items.texts[i]));
+            for (int i = 0; i < ItemCount(row.items); ++i)
+                list->addItem(Q(ItemText(row.items, i)));
             list->setMaxVisibleItems(30);
             place.setHeight(list->sizeHint().height());
             list->setParent(this);
@@ -162,16 +162,37 @@ void CKT5530Wnd::CreateSystemMenu()
     m_pSysMenu = new QMenu(this);
     m_pSysMenu->setSeparatorsCollapsible(false);
     m_pSysMenu->addSeparator();
-    QAction* about = m_pSysMenu->addAction(QStringLiteral("关于 KT-5530(&A)..."));
+    QAction* about = m_pSysMenu->addAction(QString());
+    about->setData(static_cast<int>(TextKey::MenuAbout));
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
     m_pSysMenu->addSeparator();
     for (const MenuCommandRow& row : MENU_COMMANDS) {
-        QAction* action = m_pSysMenu->addAction(QString::fromUtf8(row.text));
+        QAction* action = m_pSysMenu->addAction(QString());
+        action->setData(static_cast<int>(row.text));
         connect(action, &QAction::triggered, this, [this, id = row.id] { OnSysCommand(id); });
         // Whether a command can run depends on the port and on what was read.
         connect(m_pSysMenu, &QMenu::aboutToShow, action,
                 [this, action, id = row.id] { action->setEnabled(m_logic && m_logic->IsMenuCommandEnabled(id)); });
     }
+    ShowMenuTexts();
+}
+
+void CKT5530Wnd::ShowMenuTexts()
+{
+    // Each entry keeps the key of its text.
+    for (QAction* action : m_pSysMenu->actions())
+        if (!action->isSeparator())
+            action->setText(QString::fromUtf8(Text(static_cast<TextKey>(action->data().toInt()))));
+}
+
+void CKT5530Wnd::ShowLanguage()
+{
+    setWindowTitle(QString::fromUtf8(Text(TextKey::DlgCaption)));
+    if (m_pSysMenu)
+        ShowMenuTexts();
+    if (m_pTrafficDlg)
+        m_pTrafficDlg->ShowTexts();
+    ShowQtTranslation(ShownLanguage());
 }
 
 QWidget* CKT5530Wnd::GetDlgItem(int id) const
@@ -390,7 +411,7 @@ void CKT5530Wnd::BeginScanProgress(const std::string& caption, int steps)
     EndScanProgress();
     m_pScanProgress = new QProgressDialog(this);
     m_pScanProgress->setWindowTitle(Q(caption));
-    m_pScanProgress->setCancelButtonText(QStringLiteral("取消"));
+    m_pScanProgress->setCancelButtonText(QString::fromUtf8(Text(TextKey::ScanCancel)));
     m_pScanProgress->setRange(0, steps);
     // Up at once and until the search ends, whatever the bar shows.
     m_pScanProgress->setMinimumDuration(0);

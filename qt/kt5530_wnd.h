@@ -77,6 +77,8 @@ public:
     // --- Traffic view ---
     void ShowTrafficView(const std::vector<std::string>& lines) override;
     void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) override;
+    // --- Language ---
+    void ShowLanguage() override;
     // The traffic window; nullptr until it is first opened.
     CTrafficDlg* TrafficDialog() const { return m_pTrafficDlg; }
 
@@ -92,6 +94,7 @@ protected:
 private:
     void CreateControls();
     void CreateSystemMenu();
+    void ShowMenuTexts();
     void FollowDevices(const QStringList& deviceFolders);
 
     std::map<int, QWidget*> m_controls;

@@ -11,6 +11,8 @@
 #include "platform/busy_cursor.h"
 
 namespace {
+constexpr char TRANSLATOR_NAME[] = "QtChinese";
+
 void ShowMessageBox(const std::string& textUtf8, unsigned type)
 {
     // Only the information icon is asked for by name; everything else warns.
@@ -50,10 +52,25 @@ bool InstallQtTranslation()
 {
     // Owned by the application, so it lives as long as the texts it gives.
     auto* translator = new QTranslator(QCoreApplication::instance());
+    translator->setObjectName(QString::fromLatin1(TRANSLATOR_NAME));
     if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }
+    if (ShownLanguage() == TextLanguage::English)
+        QCoreApplication::removeTranslator(translator);
     return true;
+}
+
+void ShowQtTranslation(TextLanguage language)
+{
+    const QObject* app = QCoreApplication::instance();
+    for (QTranslator* translator : app->findChildren<QTranslator*>(QString::fromLatin1(TRANSLATOR_NAME))) {
+        // Installing one already installed only moves it to the front.
+        if (language == TextLanguage::English)
+            QCoreApplication::removeTranslator(translator);
+        else
+            QCoreApplication::installTranslator(translator);
+    }
 }

@@ -36,7 +36,6 @@ CTrafficDlg::CTrafficDlg(QWidget* parent, std::function<void()> onClear, std::fu
                           Qt::WindowCloseButtonHint)
 {
     setModal(false);
-    setWindowTitle(QString::fromUtf8(TRAFFIC_CAPTION));
     setObjectName(QStringLiteral("TrafficDlg"));
 
     m_text = new QPlainTextEdit(this);
@@ -48,8 +47,9 @@ CTrafficDlg::CTrafficDlg(QWidget* parent, std::function<void()> onClear, std::fu
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Hex columns line up in a fixed-pitch font.
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_clear = new QPushButton(QString::fromUtf8(Row(IDC_TRAFFIC_CLEAR).text), this);
-    m_save = new QPushButton(QString::fromUtf8(Row(IDC_TRAFFIC_SAVE).text), this);
+    m_clear = new QPushButton(this);
+    m_save = new QPushButton(this);
+    ShowTexts();
     for (QPushButton* button : {m_clear, m_save}) {
         // Enter in the text must not press a button.
         button->setAutoDefault(false);
@@ -112,4 +112,11 @@ void CTrafficDlg::ScrollToEnd()
 {
     QScrollBar* bar = m_text->verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+void CTrafficDlg::ShowTexts()
+{
+    setWindowTitle(QString::fromUtf8(::Text(TextKey::TrafficCaption)));
+    m_clear->setText(QString::fromUtf8(::Text(Row(IDC_TRAFFIC_CLEAR).text)));
+    m_save->setText(QString::fromUtf8(::Text(Row(IDC_TRAFFIC_SAVE).text)));
 }

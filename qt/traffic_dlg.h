@@ -21,6 +21,8 @@ public:
     void SetLines(const std::vector<std::string>& lines);
     // Drops the first `dropped` lines, appends `added`, scrolled to the last.
     void UpdateLines(std::size_t dropped, const std::vector<std::string>& added);
+    // Caption and button texts in the shown language.
+    void ShowTexts();
 
     // What it shows, a line each.
     QStringList Lines() const;

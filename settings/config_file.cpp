@@ -158,3 +158,13 @@ CConfigFile::~CConfigFile()
     std::free(m_keys);
     std::free(m_values);
 }
+
+int FindExactEntry(const CConfigFile& file, const char* key)
+{
+    if (!file.m_keys)
+        return -1;
+    for (int i = 0; i < file.m_nCount; ++i)
+        if (std::strcmp(file.m_keys[i], key) == 0)
+            return i;
+    return -1;
+}

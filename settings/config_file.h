@@ -1,14 +1,15 @@
 #pragma once
-// The key=value settings file: read into two parallel lists of at most 35
+// The key=value settings file: read into two parallel lists of at most 36
 // entries at start (room for the 34 settings of the table and, after them,
-// the folder of the configuration files, settings/params_folder.h), changed
+// the folder of the configuration files, settings/params_folder.h, and the
+// window's language, settings/language_setting.h), changed
 // in memory, and written back whole when the record is destroyed (through a
 // temporary file renamed over the old one, so an interrupted write-back never
 // loses the file; such a write-back's leftover temporary files are removed at
 // the next Open).
 #include <cstdio>
 
-constexpr int CONFIG_MAX_ENTRIES = 35;
+constexpr int CONFIG_MAX_ENTRIES = 36;
 constexpr int CONFIG_PATH_SIZE = 512;
 constexpr int CONFIG_MAX_TOKEN = 199;
 
@@ -35,3 +36,7 @@ struct CConfigFile {
     // Appends key=value; FALSE (nothing stored) when the list is full or not open.
     bool Append(const char* key, const char* value);
 };
+
+// Index of the entry whose key is exactly key (a longer key is someone
+// else's); -1 when there is none or the list is not open.
+int FindExactEntry(const CConfigFile& file, const char* key);

@@ -1,21 +1,8 @@
 #include "settings/params_folder.h"
 
-#include <cstring>
-
 #include "platform/settings_text.h"
 
 namespace {
-
-// Only an entry of exactly this key: a longer key is someone else's.
-int FindFolderEntry(const CConfigFile& file)
-{
-    if (!file.m_keys)
-        return -1;
-    for (int i = 0; i < file.m_nCount; ++i)
-        if (std::strcmp(file.m_keys[i], SETTINGS_KEY_PARAMS_FOLDER) == 0)
-            return i;
-    return -1;
-}
 
 bool NeedsEscape(unsigned char c) { return c <= ' ' || c == 0x7F || c == '%'; }
 
@@ -70,7 +57,7 @@ std::string Unescaped(const std::string& text)
 
 std::string LoadParamsFolder(const CConfigFile& file)
 {
-    const int entry = FindFolderEntry(file);
+    const int entry = FindExactEntry(file, SETTINGS_KEY_PARAMS_FOLDER);
     return entry < 0 ? std::string() : Utf8FromSettingsText(Unescaped(file.m_values[entry]));
 }
 
@@ -82,7 +69,7 @@ bool StoreParamsFolder(CConfigFile& file, const std::string& folder)
     const std::string value = Escaped(text);
     if (value.size() > PARAMS_FOLDER_VALUE_MAX)
         return false;
-    const int entry = FindFolderEntry(file);
+    const int entry = FindExactEntry(file, SETTINGS_KEY_PARAMS_FOLDER);
     if (entry < 0)
         return file.Append(SETTINGS_KEY_PARAMS_FOLDER, value.c_str());
     file.ReplaceValue(entry, value.c_str());

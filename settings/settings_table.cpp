@@ -7,6 +7,7 @@
 
 #include "platform/app_message_box.h"
 #include "platform/settings_text.h"
+#include "texts/texts.h"
 
 const SettingRow SETTINGS_TABLE[SETTINGS_COUNT] = {
     {"PCCom", "COM1"},
@@ -150,7 +151,7 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
 
     if (file.Open(path.c_str()) == 0) {
         AppMessageBox(path, MB_ICONINFORMATION);
-        AppMessageBox("打开初始化文件错误！", MB_ICONINFORMATION);
+        AppMessageBox(Text(TextKey::MsgSettingsFileError), MB_ICONINFORMATION);
         return FALSE;
     }
     const int trailing = GatherTrailingEntries(file);

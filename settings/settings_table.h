@@ -6,6 +6,7 @@
 
 #include "platform/win_types.h"
 #include "settings/config_file.h"
+#include "settings/language_setting.h"
 #include "settings/params_folder.h"
 #include "settings/settings_location.h"
 
@@ -25,7 +26,7 @@ extern const SettingRow SETTINGS_TABLE[SETTINGS_COUNT];
 // of the rows' places: a missing row is restored whatever of them the file
 // holds, and at load they are moved behind the rows, where a reader of only
 // 34 entries drops them and nothing else.
-inline constexpr const char* SETTINGS_TRAILING_KEYS[] = {SETTINGS_KEY_PARAMS_FOLDER};
+inline constexpr const char* SETTINGS_TRAILING_KEYS[] = {SETTINGS_KEY_PARAMS_FOLDER, SETTINGS_KEY_LANGUAGE};
 static_assert(CONFIG_MAX_ENTRIES >= SETTINGS_COUNT + static_cast<int>(std::size(SETTINGS_TRAILING_KEYS)),
               "the list has room for every row and every entry after them");
 

@@ -176,7 +176,7 @@ DlgTemplateSpec ConfigDialogSpec()
     tpl.style = TPL_WS_POPUP | TPL_WS_VISIBLE | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_MINIMIZEBOX | TPL_WS_THICKFRAME | TPL_DS_SETFONT;
     tpl.exStyle = TPL_WS_EX_APPWINDOW;
     tpl.x = 0, tpl.y = 0, tpl.cx = DLG_WIDTH_DU, tpl.cy = DLG_HEIGHT_DU;
-    tpl.caption = DLG_CAPTION;
+    tpl.caption = Text(TextKey::DlgCaption);
     tpl.fontPoints = DLG_FONT_POINTS;
     tpl.fontWeight = 400;
     tpl.fontItalic = false;
@@ -184,7 +184,7 @@ DlgTemplateSpec ConfigDialogSpec()
     tpl.fontFace = DLG_FONT_FACE;
     for (const ControlRow& row : DLG_CONTROLS)
         tpl.items.push_back(
-            {row.id, ClassOf(row.kind), StyleOf(row), ExStyleOf(row.kind), row.x, row.y, row.w, row.h, row.text});
+            {row.id, ClassOf(row.kind), StyleOf(row), ExStyleOf(row.kind), row.x, row.y, row.w, row.h, Text(row.text)});
     return tpl;
 }
 
@@ -193,7 +193,7 @@ DlgTemplateSpec AboutDialogSpec(int iconResource)
     DlgTemplateSpec tpl{};
     tpl.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_DS_MODALFRAME | TPL_DS_SETFONT;
     tpl.cx = ABOUT_WIDTH_DU, tpl.cy = ABOUT_HEIGHT_DU;
-    tpl.caption = ABOUT_CAPTION;
+    tpl.caption = Text(TextKey::AboutCaption);
     tpl.fontPoints = ABOUT_FONT_POINTS;
     tpl.fontWeight = 0;
     tpl.fontCharset = 1;  // the default character set
@@ -205,11 +205,11 @@ DlgTemplateSpec AboutDialogSpec(int iconResource)
     const AboutRow& n = ABOUT_NOTICE;
     const AboutRow& k = ABOUT_OK;
     tpl.items = {
-        {-1, DlgClass::Static, child | TPL_SS_ICON, 0, i.x, i.y, i.w, i.h, i.text, iconResource},
+        {-1, DlgClass::Static, child | TPL_SS_ICON, 0, i.x, i.y, i.w, i.h, Text(i.text), iconResource},
         // An ampersand in the version line is shown as it is.
-        {-1, DlgClass::Static, text | TPL_SS_NOPREFIX, 0, v.x, v.y, v.w, v.h, v.text},
-        {-1, DlgClass::Static, text, 0, n.x, n.y, n.w, n.h, n.text},
-        {1, DlgClass::Button, child | TPL_BS_DEFPUSHBUTTON | TPL_WS_GROUP | TPL_WS_TABSTOP, 0, k.x, k.y, k.w, k.h, k.text},
+        {-1, DlgClass::Static, text | TPL_SS_NOPREFIX, 0, v.x, v.y, v.w, v.h, Text(v.text)},
+        {-1, DlgClass::Static, text, 0, n.x, n.y, n.w, n.h, Text(n.text)},
+        {1, DlgClass::Button, child | TPL_BS_DEFPUSHBUTTON | TPL_WS_GROUP | TPL_WS_TABSTOP, 0, k.x, k.y, k.w, k.h, Text(k.text)},
     };
     return tpl;
 }
@@ -220,7 +220,7 @@ DlgTemplateSpec TrafficDialogSpec()
     tpl.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_THICKFRAME | TPL_WS_MINIMIZEBOX |
                 TPL_WS_MAXIMIZEBOX | TPL_DS_SETFONT;
     tpl.cx = TRAFFIC_WIDTH_DU, tpl.cy = TRAFFIC_HEIGHT_DU;
-    tpl.caption = TRAFFIC_CAPTION;
+    tpl.caption = Text(TextKey::TrafficCaption);
     tpl.fontPoints = TRAFFIC_FONT_POINTS;
     tpl.fontWeight = 0;
     tpl.fontCharset = 1;  // the default character set
@@ -232,10 +232,10 @@ DlgTemplateSpec TrafficDialogSpec()
             // place exactly, whatever the line height.
             tpl.items.push_back({row.id, DlgClass::ListBox,
                                  child | TPL_WS_BORDER | TPL_WS_VSCROLL | TPL_WS_HSCROLL | TPL_LBS_NOINTEGRALHEIGHT, 0,
-                                 row.x, row.y, row.w, row.h, row.text});
+                                 row.x, row.y, row.w, row.h, Text(row.text)});
         else
             tpl.items.push_back({row.id, DlgClass::Button, child | TPL_BS_PUSHBUTTON, 0, row.x, row.y, row.w, row.h,
-                                 row.text});
+                                 Text(row.text)});
     }
     return tpl;
 }

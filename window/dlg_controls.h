@@ -6,6 +6,8 @@
 // logic back (see "What a front end calls" at the end of this file).
 //
 // Texts are UTF-8 in both directions; a front end converts at its edge.
+// The texts a front end shows of its own (captions, menu entries, the texts
+// of the layout tables) come from the text table in the shown language.
 // Every function names its control by ID (window/control_ids.h); an ID the
 // window does not have, or a control of another kind, is a programming error
 // and a front end may ignore the call (returning -1, 0 or ""). The names
@@ -90,13 +92,16 @@ public:
 
     // --- File dialogs ---
 
-    // Asks the user for a file to save to (save) or to open, starting in folder (may be empty, then the front end's default) with suggestedName filled in; false when the user cancels. kind picks the file-type filter: Params "参数文件 (*.txt)", TrafficLog "通讯记录 (*.txt *.log)", each with "所有文件 (*)".
+    // Asks the user for a file to save to (save) or to open, starting in
+    // folder (may be empty, then the front end's default) with suggestedName
+    // filled in; false when the user cancels. kind picks the file-type filter
+    // (TextKey::FilterParams or FilterTrafficLog, each with FilterAllFiles).
     virtual bool AskFileName(bool save, FileKind kind, const std::string& folder, const std::string& suggestedName, std::string& path) = 0;
 
     // --- Finding a gateway ---
 
     // Shows a small modal progress dialog over the window: caption, a line of
-    // text, a bar of `steps` steps and a Cancel button ("取消"). The window
+    // text, a bar of `steps` steps and a Cancel button (TextKey::ScanCancel). The window
     // takes no input while it is up.
     virtual void BeginScanProgress(const std::string& caption, int steps) = 0;
     // Shows the step about to run (0-based) and its text, lets the front end
@@ -119,6 +124,15 @@ public:
     // and scrolls to the last line. A window never opened may ignore it
     // (ShowTrafficView brings the whole history).
     virtual void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) = 0;
+
+    // --- Language ---
+
+    // The shown language (texts/texts.h) has changed and the logic has set
+    // every control's text anew: the front end sets again the texts it owns,
+    // in the shown language: the window's caption, its menu entries, the
+    // traffic window's caption and buttons when it is open, and its toolkit's
+    // own texts (buttons of message boxes, file dialogs) where it can.
+    virtual void ShowLanguage() = 0;
 };
 
 // What a front end calls, on CKT5530Dlg (window/kt5530_dlg.h):
@@ -133,7 +147,7 @@ public:
 //   few times a second, however many events the system sends).
 // - OnSysCommand(id) for a window-menu command; it returns FALSE for commands
 //   the front end must handle itself (minimise, restore, move, size, close).
-//   The About entry (a separator, then "关于 KT-5530(&A)...") sends
+//   The About entry (a separator, then TextKey::MenuAbout) sends
 //   IDM_ABOUTBOX.
 // - OnBnClickedTrafficClear(), OnBnClickedTrafficSave() for the traffic
 //   window's buttons IDC_TRAFFIC_CLEAR and IDC_TRAFFIC_SAVE.

@@ -38,7 +38,7 @@ bool Exchange(CDlgControls& ui, const FormBinding& row, BOOL save, int& value)
     }
     std::int32_t read = 0;
     if (!ReadEditInt(ui.GetText(row.id), read))
-        return Fail(ui, row.id, "请输入一个整数。");
+        return Fail(ui, row.id, Text(TextKey::MsgEnterInteger));
     value = read;
     return true;
 }
@@ -47,8 +47,8 @@ bool CheckRange(CDlgControls& ui, const FormBinding& row, int value)
 {
     if (value >= row.min && value <= row.max)
         return true;
-    return Fail(ui, row.id, "请输入一个 " + std::to_string(row.min) + " 至 " + std::to_string(row.max) +
-                                " 之间的整数。");
+    return Fail(ui, row.id,
+                TextWith(TextKey::MsgEnterIntegerInRange, {std::to_string(row.min), std::to_string(row.max)}));
 }
 }  // namespace
 

@@ -4,6 +4,9 @@
 // Toolkit-free: a Qt front end creates widgets from it, a Win32 front end an
 // in-memory dialog template.
 #include <cstddef>
+#include <string>
+
+#include "texts/texts.h"
 
 enum class ControlKind { DefaultButton, Button, Label, GroupBox, List, Edit, EtchedLine };
 
@@ -13,7 +16,7 @@ enum class ItemList { None, Baud, Parity, StopBits, HartAddr, DataSel, Master, P
 struct ControlRow {
     int id;
     ControlKind kind;
-    const char* text;  // UTF-8
+    TextKey text;
     int x, y, w, h;    // dialog units; for a list, h is the height of the opened list
     ItemList items;
     bool hidden = false;  // created hidden and disabled
@@ -21,7 +24,6 @@ struct ControlRow {
 
 constexpr int DLG_WIDTH_DU = 321;
 constexpr int DLG_HEIGHT_DU = 231;
-constexpr char DLG_CAPTION[] = "KT-5530参数配置软件 KT网关开发组";
 // Every control is created with this font; dialog units are measured in it.
 constexpr char DLG_FONT_FACE[] = "Microsoft Sans Serif";
 constexpr int DLG_FONT_POINTS = 12;
@@ -29,9 +31,10 @@ constexpr int DLG_CONTROL_COUNT = 79;
 
 extern const ControlRow DLG_CONTROLS[DLG_CONTROL_COUNT];
 
-// Texts of one item list, in list order.
-struct ItemTexts {
-    const char* const* texts;
-    std::size_t count;
-};
-ItemTexts ItemListTexts(ItemList list);
+// The items of a list: how many, and the text of one (0-based) in the shown
+// language; "" for an index outside the list.
+int ItemCount(ItemList list);
+std::string ItemText(ItemList list, int index);
+// Whether the list holds words, which change with the language (numbers and
+// the gateway's own names read the same in every language).
+bool ItemListHasWords(ItemList list);

@@ -16,10 +16,6 @@
 #include "window/kt5530_dlg.h"
 
 namespace {
-constexpr char PARAMS_FILE_SUGGESTED_NAME[] = "KT5530参数.txt";
-constexpr char MSG_PARAMS_FILE_NOT_SAVED[] = "参数文件保存失败：\n";
-constexpr char MSG_PARAMS_FILE_UNREADABLE[] = "参数文件无法读取：\n";
-constexpr char MSG_PARAMS_FILE_REFUSED[] = "参数文件有误，没有载入：\n";
 
 // The text as this platform's text files end their lines, as kt5530ctl read
 // prints it through its standard output.
@@ -39,13 +35,13 @@ std::string WithLineEnds(const std::string& text)
 bool ReadParamsFile(const std::string& path, std::vector<ParamsTextSetting>& settings)
 {
     std::string text, reason;
-    if (ReadParamsTextFile(path, text, reason, TextLanguage::Chinese) != ParamsTextRead::Read) {
-        AppMessageBox(MSG_PARAMS_FILE_UNREADABLE + path + "\n" + reason);
+    if (ReadParamsTextFile(path, text, reason, ShownLanguage()) != ParamsTextRead::Read) {
+        AppMessageBox(Text(TextKey::MsgParamsFileUnreadable) + path + "\n" + reason);
         return false;
     }
     std::string error;
-    if (!ParseDeviceParamsText(text, settings, error, TextLanguage::Chinese)) {
-        AppMessageBox(MSG_PARAMS_FILE_REFUSED + path + "\n" + error);
+    if (!ParseDeviceParamsText(text, settings, error, ShownLanguage())) {
+        AppMessageBox(Text(TextKey::MsgParamsFileRefused) + path + "\n" + error);
         return false;
     }
     return true;
@@ -71,7 +67,7 @@ void CKT5530Dlg::OnSaveParamsToFile()
 {
     // The menu offers the command only after a read; the write's own answer otherwise.
     if (!m_bParamsRead) {
-        AppMessageBox("请先读取参数！");
+        AppMessageBox(Text(TextKey::MsgReadParamsFirst));
         return;
     }
     // What would be written, checked as a write checks it, before a name is asked for.
@@ -85,17 +81,17 @@ void CKT5530Dlg::OnSaveParamsToFile()
     SealDeviceParams(block);
 
     std::string path;
-    if (!m_ui.AskFileName(true, FileKind::Params, ParamsFileFolder(), PARAMS_FILE_SUGGESTED_NAME, path))
+    if (!m_ui.AskFileName(true, FileKind::Params, ParamsFileFolder(), Text(TextKey::ParamsFileSuggestedName), path))
         return;
     RememberParamsFileFolder(path);
     if (!ReplaceFileContent(path, WithLineEnds(FormatDeviceParamsText(block))))
-        AppMessageBox(MSG_PARAMS_FILE_NOT_SAVED + path);
+        AppMessageBox(Text(TextKey::MsgParamsFileNotSaved) + path);
 }
 
 void CKT5530Dlg::OnLoadParamsFromFile()
 {
     if (!m_bParamsRead) {
-        AppMessageBox("请先读取参数！");
+        AppMessageBox(Text(TextKey::MsgReadParamsFirst));
         return;
     }
     // Showing a block pushes the whole form into the controls: take what the

@@ -16,7 +16,7 @@ void EnablePcPortLists(CDlgControls& ui, bool enable)
 void CKT5530Dlg::ClosePortAsCommand()
 {
     ClosePort(m_serial);
-    m_ui.SetText(IDC_OPEN_PORT, "打开端口");
+    m_ui.SetText(IDC_OPEN_PORT, Text(TextKey::OpenPort));
     m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE);
     EnablePcPortLists(m_ui, true);
     m_ui.ResetContent(IDC_WORK_MODE);
@@ -41,29 +41,29 @@ void CKT5530Dlg::OnBnClickedOpenPort()
         return;
     const int selected = m_ui.GetCurSel(IDC_PORT);
     if (selected < 0) {
-        AppMessageBox("请选择端口！");
+        AppMessageBox(Text(TextKey::MsgSelectPort));
         return;
     }
     m_strPortName = m_ui.GetLBText(IDC_PORT, selected);
     if (Utf16Length(m_strPortName) < 4) {
-        AppMessageBox("请选择正确的端口！");
+        AppMessageBox(Text(TextKey::MsgSelectValidPort));
         return;
     }
 
     CWaitCursor wait;
     const std::string baudText = m_ui.GetText(IDC_PC_BAUD);
     if (Utf16Length(baudText) < 3) {
-        AppMessageBox("请设置正确的PC串口波特率！");
+        AppMessageBox(Text(TextKey::MsgSetValidPcBaud));
         return;
     }
     const std::int32_t baud = LeadingIntOrZero(baudText);
     if (baud < static_cast<std::int32_t>(BAUD_RATE_MIN) || baud > static_cast<std::int32_t>(BAUD_RATE_MAX)) {
-        AppMessageBox("PC串口波特率超出支持范围：600-115200！");
+        AppMessageBox(Text(TextKey::MsgPcBaudOutOfRange));
         return;
     }
     m_ui.ResetContent(IDC_WORK_MODE);
     if (OpenPort(m_serial, m_strPortName, static_cast<DWORD>(baud), m_form.m_nPcParity, m_form.m_nPcStopBits)) {
-        m_ui.SetText(IDC_OPEN_PORT, "关闭端口");
+        m_ui.SetText(IDC_OPEN_PORT, Text(TextKey::ClosePort));
         m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE_OPEN);
         EnablePcPortLists(m_ui, false);
         SavePortSettings();

@@ -10,8 +10,7 @@ constexpr int SCAN_ADDRESS = 0;
 
 std::string FoundText(const std::string& port, const ScanFound& found)
 {
-    return "找到网关！\n端口：" + port + "\nPC串口参数：" + ScanLineText(found.line) +
-           "\n网关地址：" + std::to_string(found.address) + "\n端口设置已改为找到的参数，打开端口后即可读取参数。";
+    return TextWith(TextKey::MsgScanFound, {port, ScanLineText(found.line), std::to_string(found.address)});
 }
 }  // namespace
 
@@ -41,25 +40,25 @@ void CKT5530Dlg::OnScanGateway()
         return;
     const int selected = m_ui.GetCurSel(IDC_PORT);
     if (selected < 0) {
-        AppMessageBox("请选择端口！");
+        AppMessageBox(Text(TextKey::MsgSelectPort));
         return;
     }
     const std::string port = m_ui.GetLBText(IDC_PORT, selected);
     if (Utf16Length(port) < 4) {
-        AppMessageBox("请选择正确的端口！");
+        AppMessageBox(Text(TextKey::MsgSelectValidPort));
         return;
     }
 
     ScanLine shown;
     const std::vector<ScanLine> tries = GatewayScanOrder(ScanSettingsShown(shown) ? &shown : nullptr);
-    m_ui.BeginScanProgress("搜索网关", static_cast<int>(tries.size()));
+    m_ui.BeginScanProgress(Text(TextKey::ScanCaption), static_cast<int>(tries.size()));
     // Cancel is seen between tries: the running exchange ends first.
     const ScanResult result =
         ScanForGateway(port, SCAN_ADDRESS, tries, false, [&](int index, int count, const ScanLine& line) {
             // Between tries: the last try's frames go to the traffic view now.
             MoveTrafficToLog();
-            const std::string text = port + "：正在尝试 " + ScanLineText(line) + "（第 " +
-                                     std::to_string(index + 1) + " 次，共 " + std::to_string(count) + " 次）";
+            const std::string text = TextWith(
+                TextKey::ScanTrying, {port, ScanLineText(line), std::to_string(index + 1), std::to_string(count)});
             return !m_ui.StepScanProgress(index, text);
         });
     MoveTrafficToLog();
@@ -72,7 +71,7 @@ void CKT5530Dlg::OnScanGateway()
         AppMessageBox(FoundText(port, result.found.front()), MB_ICONINFORMATION);
         break;
     case ScanOutcome::NotFound:
-        AppMessageBox("在" + port + "上没有找到网关！\n请检查接线、网关电源和所选端口。");
+        AppMessageBox(TextWith(TextKey::MsgScanNotFound, {port}));
         break;
     case ScanOutcome::Cancelled:
     case ScanOutcome::PortFailed:

@@ -9,6 +9,12 @@ BOOL CKT5530Dlg::OnInitDialog()
     UpdateData(FALSE);
     // The About entry, the icons and the buttons' font are the front end's.
     ExchangeSettings(TRUE);
+    // The front end built the window in Chinese; a stored English replaces it
+    // before anything is shown.
+    if (LoadLanguage(m_iniFile) == TextLanguage::English) {
+        SetShownLanguage(TextLanguage::English);
+        ShowLanguage();
+    }
     StyleButtons();
     m_ui.SetTextColor(IDC_LBL_WORK_MODE, CLR_RED);
     m_ui.SetTextColor(IDC_LBL_BROADCAST, CLR_BLUE);
@@ -36,6 +42,7 @@ BOOL CKT5530Dlg::OnSysCommand(unsigned nID, long /*lParam*/)
     case IDM_SAVE_PARAMS: OnSaveParamsToFile(); return TRUE;
     case IDM_LOAD_PARAMS: OnLoadParamsFromFile(); return TRUE;
     case IDM_TRAFFIC_LOG: OnShowTrafficLog(); return TRUE;
+    case IDM_LANGUAGE: OnSwitchLanguage(); return TRUE;
     default: return FALSE;
     }
 }

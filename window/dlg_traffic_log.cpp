@@ -19,7 +19,7 @@ std::string SuggestedTrafficFileName()
     char stamp[32] = "";
     if (const std::tm* local = std::localtime(&now))
         std::strftime(stamp, sizeof stamp, "_%Y%m%d_%H%M%S", local);
-    return std::string("通讯记录") + stamp + ".txt";
+    return TextWith(TextKey::TrafficFileName, {stamp});
 }
 
 }  // namespace
@@ -31,8 +31,10 @@ void CKT5530Dlg::MoveTrafficToLog()
         return;
     std::vector<std::string> lines;
     lines.reserve(frames.size());
+    // Lines already written keep the language they were written in.
+    const FrameMeaningTexts texts = FrameMeaningTextsIn(ShownLanguage());
     for (const TracedFrame& frame : frames)
-        lines.push_back(ExplainedFrameLine(m_trafficContext, frame, FRAME_MEANING_TEXTS.line));
+        lines.push_back(ExplainedFrameLine(m_trafficContext, frame, texts.line, texts));
     const TrafficLogChange change = AppendTrafficLines(m_trafficLog, std::move(lines));
     m_ui.UpdateTrafficView(change.dropped, change.added);
 }
@@ -56,7 +58,7 @@ void CKT5530Dlg::OnBnClickedTrafficSave()
         path.empty())
         return;
     if (!ReplaceFileContent(path, TrafficLogText(m_trafficLog, TEXT_LINE_END))) {
-        AppMessageBox("通讯记录保存失败：" + path);
+        AppMessageBox(Text(TextKey::MsgTrafficNotSaved) + path);
         return;
     }
     m_strTrafficFolder = FolderOfFile(path);

@@ -7,7 +7,7 @@
 void CKT5530Dlg::OnBnClickedRead()
 {
     if (!m_serial.m_bOpen) {
-        AppMessageBox("端口没有打开！");
+        AppMessageBox(Text(TextKey::MsgPortNotOpen));
         return;
     }
     if (!UpdateData(TRUE))
@@ -23,20 +23,20 @@ void CKT5530Dlg::OnBnClickedRead()
     }
     wait.Restore();
     DeviceToForm();
-    AppMessageBox("参数读取完成！", MB_ICONINFORMATION);
+    AppMessageBox(Text(TextKey::MsgReadDone), MB_ICONINFORMATION);
     m_bParamsRead = TRUE;
 }
 
 void CKT5530Dlg::OnBnClickedWrite()
 {
     if (!m_bParamsRead) {
-        AppMessageBox("请先读取参数！");
+        AppMessageBox(Text(TextKey::MsgReadParamsFirst));
         return;
     }
     if (!UpdateData(TRUE))
         return;
     if (!m_serial.m_bOpen) {
-        AppMessageBox("端口没有打开！");
+        AppMessageBox(Text(TextKey::MsgPortNotOpen));
         return;
     }
     FormToDevice();
@@ -58,7 +58,7 @@ void CKT5530Dlg::OnBnClickedWrite()
     }
     SaveDeviceSettings();
     // A changed baud rate, parity or stop bits takes effect only after the gateway restarts.
-    AppMessageBox(PortSettingsChanged(m_writeParams, m_readParams) ? MSG_WRITE_OK_PORTS_CHANGED : MSG_WRITE_OK,
+    AppMessageBox(PortSettingsChanged(m_writeParams, m_readParams) ? Text(TextKey::MsgWriteOkPortsChanged) : Text(TextKey::MsgWriteOk),
                   MB_ICONINFORMATION);
     m_readParams = m_writeParams;
 }

@@ -24,10 +24,10 @@ void SelectBaud(CDlgControls& ui, int id, std::uint32_t baud)
 }
 
 template <std::size_t N>
-void FillList(CDlgControls& ui, int id, const char* const (&items)[N])
+void FillList(CDlgControls& ui, int id, const TextKey (&items)[N])
 {
-    for (const char* item : items)
-        ui.AddString(id, item);
+    for (TextKey item : items)
+        ui.AddString(id, Text(item));
 }
 }  // namespace
 

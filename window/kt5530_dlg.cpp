@@ -21,4 +21,6 @@ CKT5530Dlg::~CKT5530Dlg()
     // makes that explicit for anyone who destroys a window earlier.
     if (m_serial.m_bOpen)
         ClosePort(m_serial);
+    // The core's messages are Chinese again, as in a program without a window.
+    SetShownLanguage(TextLanguage::Chinese);
 }

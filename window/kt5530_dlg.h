@@ -71,6 +71,9 @@ public:
     void OnSaveParamsToFile();
     void OnLoadParamsFromFile();
     void OnShowTrafficLog();
+    // Switches between Chinese and English at once and remembers the choice
+    // in the settings file (dlg_language.cpp).
+    void OnSwitchLanguage();
 
     // Read-only state, for tests and front ends.
     const CSerialPort& SerialPort() const { return m_serial; }
@@ -106,6 +109,9 @@ private:
     void CloseVanishedPort();
     void SaveDeviceSettings();
     void StyleButtons();
+    // Sets every text of the window in the shown language, keeping each
+    // list's selection; the front end then sets its own.
+    void ShowLanguage();
 
     // Form and parameter block.
     void FormToDevice();

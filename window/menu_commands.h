@@ -1,22 +1,30 @@
 #pragma once
+#include "texts/texts.h"
+
 // The window menu's own commands beyond the About entry: finding a gateway,
-// keeping a configuration in a file, and the traffic view. Each front end
+// keeping a configuration in a file, the traffic view and the language. Each front end
 // shows them after the About entry (a separator first), in this order, and
-// asks CKT5530Dlg::IsMenuCommandEnabled each time its menu opens. The IDs are
+// asks CKT5530Dlg::IsMenuCommandEnabled each time its menu opens. Their
+// texts are in the shown language: a front end takes them (and the About
+// entry's, TextKey::MenuAbout) each time its menu opens, or again when the
+// language changes. The IDs are
 // multiples of 16 below 0xF000, as a Windows system menu requires.
 constexpr unsigned IDM_SCAN_GATEWAY = 0x20;
 constexpr unsigned IDM_SAVE_PARAMS = 0x30;
 constexpr unsigned IDM_LOAD_PARAMS = 0x40;
 constexpr unsigned IDM_TRAFFIC_LOG = 0x50;
+// Switches the window between Chinese and English; its entry names the other language.
+constexpr unsigned IDM_LANGUAGE = 0x60;
 
 struct MenuCommandRow {
     unsigned id;
-    const char* text;
+    TextKey text;
 };
 
 constexpr MenuCommandRow MENU_COMMANDS[] = {
-    {IDM_SCAN_GATEWAY, "搜索网关..."},
-    {IDM_SAVE_PARAMS, "保存参数到文件..."},
-    {IDM_LOAD_PARAMS, "从文件载入参数..."},
-    {IDM_TRAFFIC_LOG, "通讯记录..."},
+    {IDM_SCAN_GATEWAY, TextKey::MenuScanGateway},
+    {IDM_SAVE_PARAMS, TextKey::MenuSaveParams},
+    {IDM_LOAD_PARAMS, TextKey::MenuLoadParams},
+    {IDM_TRAFFIC_LOG, TextKey::MenuTrafficLog},
+    {IDM_LANGUAGE, TextKey::MenuLanguage},
 };

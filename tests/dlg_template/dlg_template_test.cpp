@@ -153,7 +153,7 @@ TEST(DialogTemplate, EveryControlOfTheLayoutInTabOrderOnDwordBoundaries)
         EXPECT_EQ(it.y, row.y);
         EXPECT_EQ(it.cx, row.w);
         EXPECT_EQ(it.cy, row.h);
-        EXPECT_EQ(it.text, Utf8ToUtf16(row.text));
+        EXPECT_EQ(it.text, Utf8ToUtf16(Text(row.text)));
         EXPECT_EQ(it.style & TPL_WS_CHILD, TPL_WS_CHILD);
         EXPECT_EQ((it.style & TPL_WS_VISIBLE) != 0, !row.hidden);
         EXPECT_EQ((it.style & TPL_WS_DISABLED) != 0, row.hidden);

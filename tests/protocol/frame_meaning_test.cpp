@@ -141,7 +141,7 @@ TEST(FrameMeaning, LineIsTheTraceLineInTheGivenWordsThenTheMeaning)
     const std::string stamp = R"(\d\d:\d\d:\d\d\.\d\d\d)";
     for (const Line& l : lines) {
         const std::string chinese =
-            ExplainedFrameLine(zh, TracedFrame{l.kind, when, l.frame}, FRAME_MEANING_TEXTS.line);
+            ExplainedFrameLine(zh, TracedFrame{l.kind, when, l.frame}, FrameMeaningTextsIn(TextLanguage::Chinese).line);
         const std::string english =
             ExplainedFrameLine(en, l.kind, when, l.frame.data(), l.frame.size(), FRAME_TRACE_WORDS);
         EXPECT_TRUE(std::regex_match(chinese, std::regex(stamp + l.zh))) << chinese;

@@ -25,25 +25,25 @@ TEST(WriteChecks, BaudRatesAndRelayLimit)
     const Case cases[] = {
         {Ports(600, 600, 0, 0), nullptr},
         {Ports(115200, 115200, 0, 0), nullptr},
-        {Ports(599, 9600, 0, 0), MSG_RS485_BAUD_RANGE},
-        {Ports(115201, 9600, 0, 0), MSG_RS485_BAUD_RANGE},
-        {Ports(0, 0, 0, 0), MSG_RS485_BAUD_RANGE},  // RS485 is checked first
-        {Ports(9600, 0, 0, 0), MSG_RS232_BAUD_RANGE},
-        {Ports(9600, 4294967295u, 0, 0), MSG_RS232_BAUD_RANGE},
+        {Ports(599, 9600, 0, 0), Text(TextKey::MsgRs485BaudRange)},
+        {Ports(115201, 9600, 0, 0), Text(TextKey::MsgRs485BaudRange)},
+        {Ports(0, 0, 0, 0), Text(TextKey::MsgRs485BaudRange)},  // RS485 is checked first
+        {Ports(9600, 0, 0, 0), Text(TextKey::MsgRs232BaudRange)},
+        {Ports(9600, 4294967295u, 0, 0), Text(TextKey::MsgRs232BaudRange)},
         {Ports(9600, 38400, 1, 0), nullptr},
-        {Ports(9600, 38401, 1, 0), MSG_RS232_RELAY_BAUD},
-        {Ports(9600, 57600, 1, 0), MSG_RS232_RELAY_BAUD},
+        {Ports(9600, 38401, 1, 0), Text(TextKey::MsgRs232RelayBaud)},
+        {Ports(9600, 57600, 1, 0), Text(TextKey::MsgRs232RelayBaud)},
         {Ports(9600, 57600, 1, 1), nullptr},
         {Ports(9600, 57600, 0, 0), nullptr},
         {Ports(9600, 57600, 2, 0), nullptr},
-        {Ports(9600, 115201, 1, 1), MSG_RS232_BAUD_RANGE},
+        {Ports(9600, 115201, 1, 1), Text(TextKey::MsgRs232BaudRange)},
     };
     for (const Case& c : cases) {
         const char* got = WriteRangeRefusal(c.block);
         EXPECT_EQ(std::string(got ? got : "accepted"), std::string(c.refusal ? c.refusal : "accepted"))
             << c.block.rs485Baud << " " << c.block.rs232Baud << " mode " << int(c.block.workMode);
     }
-    EXPECT_EQ(std::string(MSG_RS232_RELAY_BAUD),
+    EXPECT_EQ(std::string(Text(TextKey::MsgRs232RelayBaud)),
               "在RS232转RS485模式下，RS232端口最高波特率为38400。 \n（RS232端口的波特率作为自动控制RS485数据流的依据）。");
 }
 

@@ -83,7 +83,7 @@ TEST(AboutBox, WindowMenuCommands)
     ASSERT_EQ(actions.size(), 3 + static_cast<qsizetype>(std::size(MENU_COMMANDS)));
     EXPECT_TRUE(actions[2]->isSeparator());
     for (std::size_t i = 0; i < std::size(MENU_COMMANDS); ++i)
-        EXPECT_EQ(actions[3 + static_cast<qsizetype>(i)]->text().toStdString(), MENU_COMMANDS[i].text);
+        EXPECT_EQ(actions[3 + static_cast<qsizetype>(i)]->text().toStdString(), Text(MENU_COMMANDS[i].text));
 
     // A right click on the window's background brings up that menu.
     // The separator shows above the item: Qt would collapse one that opens a menu.

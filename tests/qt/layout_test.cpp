@@ -80,7 +80,7 @@ TEST(Layout, ControlsByIdTextsPlacesAndTabOrder)
         QWidget* control = dlg.GetDlgItem(row.id);
         ASSERT_NE(control, nullptr) << row.id;
         EXPECT_EQ(control->objectName(), QStringLiteral("IDC_%1").arg(row.id));
-        const QString text = QString::fromUtf8(row.text);
+        const QString text = QString::fromUtf8(Text(row.text));
         switch (row.kind) {
         case ControlKind::Label:
             ++labels;

@@ -213,12 +213,12 @@ TEST(Ctl, RangeChecksRefuseBeforeTheWrite)
         const char* refusal;  // nullptr: written
     };
     const Case cases[] = {
-        {"", "rs485Baud=599\n", MSG_RS485_BAUD_RANGE},
-        {"", "rs485Baud=115201\nrs232Baud=0\n", MSG_RS485_BAUD_RANGE},
-        {"", "rs232Baud=0\n", MSG_RS232_BAUD_RANGE},
-        {"", "rs232Baud=115201\n", MSG_RS232_BAUD_RANGE},
-        {"", "workMode=1\nrs232Baud=57600\n", MSG_RS232_RELAY_BAUD},
-        {"workMode=1\n", "rs232Baud=38401\n", MSG_RS232_RELAY_BAUD},
+        {"", "rs485Baud=599\n", Text(TextKey::MsgRs485BaudRange)},
+        {"", "rs485Baud=115201\nrs232Baud=0\n", Text(TextKey::MsgRs485BaudRange)},
+        {"", "rs232Baud=0\n", Text(TextKey::MsgRs232BaudRange)},
+        {"", "rs232Baud=115201\n", Text(TextKey::MsgRs232BaudRange)},
+        {"", "workMode=1\nrs232Baud=57600\n", Text(TextKey::MsgRs232RelayBaud)},
+        {"workMode=1\n", "rs232Baud=38401\n", Text(TextKey::MsgRs232RelayBaud)},
         {"", "workMode=1\nrs232Baud=38400\n", nullptr},
         {"", "workMode=2\nrs232Baud=57600\n", nullptr},
         {"highBaudRelay=1\n", "workMode=1\nrs232Baud=57600\n", nullptr},

@@ -13,10 +13,9 @@ MemoryControls::MemoryControls()
         MemoryControl control;
         control.kind = row.kind;
         if (row.kind != ControlKind::List && row.kind != ControlKind::Edit)
-            control.text = row.text;
-        const ItemTexts items = ItemListTexts(row.items);
-        for (std::size_t i = 0; i < items.count; ++i)
-            control.items.push_back(items.texts[i]);
+            control.text = Text(row.text);
+        for (int i = 0; i < ItemCount(row.items); ++i)
+            control.items.push_back(ItemText(row.items, i));
         control.notes.resize(control.items.size());
         control.enabled = control.visible = !row.hidden;
         m_controls[row.id] = control;

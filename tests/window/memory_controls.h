@@ -61,6 +61,14 @@ public:
     void SetTextColor(int id, DlgColor color) override { at(id).textColor = color; }
     void ShowAboutBox() override { ++aboutBoxes; }
     void EndDialog(int result) override { endResult = result; }
+    // The language the front end's own texts were last set in, and how often.
+    TextLanguage frontEndLanguage = TextLanguage::Chinese;
+    int languageShows = 0;
+    void ShowLanguage() override
+    {
+        frontEndLanguage = ShownLanguage();
+        ++languageShows;
+    }
 
     // --- File dialogs ---
     // What the logic asked each file dialog, and the answers the test

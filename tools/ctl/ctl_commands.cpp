@@ -233,7 +233,7 @@ int RunWrite(const CtlOptions& o)
     port.Close();
     if (!written)
         return CTL_EXIT_FAILED;
-    AppMessageBox(PortSettingsChanged(block, read) ? MSG_WRITE_OK_PORTS_CHANGED : MSG_WRITE_OK,
+    AppMessageBox(PortSettingsChanged(block, read) ? Text(TextKey::MsgWriteOkPortsChanged) : Text(TextKey::MsgWriteOk),
                   MB_ICONINFORMATION);
     return CTL_EXIT_OK;
 }

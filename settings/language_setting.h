@@ -1,0 +1,18 @@
+#pragma once
+// The window's language, kept in the settings file as Language=en. The entry
+// is appended after the 34 rows of the settings table, like the folder of the
+// configuration files: a version of the tool that reads only the first 34
+// entries keeps every row and drops only this entry.
+#include "settings/config_file.h"
+#include "texts/texts.h"
+
+constexpr char SETTINGS_KEY_LANGUAGE[] = "Language";
+
+// English when the entry says exactly "en"; Chinese when it says anything
+// else or the list holds none.
+TextLanguage LoadLanguage(const CConfigFile& file);
+
+// Stores the language: "en" or "zh" in the entry, which is appended when the
+// list has none. Chinese without an entry stores nothing: the file says it
+// already. False when the list is not open or has no room.
+bool StoreLanguage(CConfigFile& file, TextLanguage language);
