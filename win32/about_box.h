@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
-// Shows the About box (template 100, built in memory) modally over owner and
-// returns when it closes with "确定", Esc or its close box.
+// Shows the About box (template 100, built in memory, in the shown language)
+// modally over owner and returns when it closes with its OK button, Esc or
+// its close box.
 void ShowAboutBox(HWND owner);

@@ -5,15 +5,29 @@
 #include <vector>
 
 #include "platform/text_win32.h"
+#include "texts/texts.h"
 
 namespace {
-// Pairs of shown text and pattern, each ended by a NUL, the list by another.
+struct FilterRow {
+    TextKey text;
+    const wchar_t* pattern;
+};
+
+// Pairs of shown text and pattern, each ended by a NUL, the list by another;
+// built at each call, in the shown language.
 std::wstring Filter(FileKind kind)
 {
-    static const wchar_t PARAMS[] = L"参数文件 (*.txt)\0*.txt\0所有文件 (*)\0*.*\0";
-    static const wchar_t TRAFFIC[] = L"通讯记录 (*.txt *.log)\0*.txt;*.log\0所有文件 (*)\0*.*\0";
-    return kind == FileKind::TrafficLog ? std::wstring(TRAFFIC, sizeof TRAFFIC / sizeof TRAFFIC[0])
-                                        : std::wstring(PARAMS, sizeof PARAMS / sizeof PARAMS[0]);
+    const FilterRow rows[] = {kind == FileKind::TrafficLog ? FilterRow{TextKey::FilterTrafficLog, L"*.txt;*.log"}
+                                                           : FilterRow{TextKey::FilterParams, L"*.txt"},
+                              {TextKey::FilterAllFiles, L"*.*"}};
+    std::wstring filter;
+    for (const FilterRow& row : rows) {
+        filter += WideFromUtf8(Text(row.text));
+        filter += L'\0';
+        filter += row.pattern;
+        filter += L'\0';
+    }
+    return filter + L'\0';
 }
 
 // Room for a long path (beyond MAX_PATH) and its terminator.

@@ -3,14 +3,12 @@
 #include "win32/dlg_template.h"
 #include "win32/list_wheel.h"
 #include "win32/resource_ids.h"
+#include "win32/system_menu.h"
 #include "win32/win32_platform.h"
-#include "platform/text_win32.h"
 #include "window/control_ids.h"
 #include "window/menu_commands.h"
 
 namespace {
-const wchar_t ABOUT_MENU_TEXT[] = L"关于 KT-5530(&A)...";
-
 void SetResult(HWND hDlg, LRESULT result) { SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, result); }
 }  // namespace
 
@@ -146,13 +144,7 @@ void CKT5530Window::OnInitDialog(HWND hDlg)
             WheelOnlyWhenFocused(GetDlgItem(hDlg, row.id));
     m_controls.FillItemLists();
 
-    if (HMENU menu = GetSystemMenu(hDlg, FALSE)) {
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, ABOUT_MENU_TEXT);
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        for (const MenuCommandRow& row : MENU_COMMANDS)
-            AppendMenuW(menu, MF_STRING, row.id, WideFromUtf8(row.text).c_str());
-    }
+    AddSystemMenuEntries(hDlg);
     SendMessageW(hDlg, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(hDlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
 

@@ -27,7 +27,8 @@ DlgTemplateSpec ScanProgressSpec(const std::string& caption)
     const std::uint32_t child = TPL_WS_CHILD | TPL_WS_VISIBLE;
     tpl.items = {
         {IDC_SCAN_TEXT, DlgClass::Static, child | TPL_SS_LEFT | TPL_SS_NOPREFIX, 0, 7, 7, 216, 18, ""},
-        {IDCANCEL, DlgClass::Button, child | TPL_BS_PUSHBUTTON | TPL_WS_TABSTOP, 0, 173, 45, 50, 14, "取消"},
+        {IDCANCEL, DlgClass::Button, child | TPL_BS_PUSHBUTTON | TPL_WS_TABSTOP, 0, 173, 45, 50, 14,
+         Text(TextKey::ScanCancel)},
     };
     return tpl;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The progress dialog of "搜索网关..." on Windows: a small modeless dialog
-// over the window, which is disabled meanwhile (so the dialog is modal to
-// it), with a line of text, a progress bar and "取消". The search runs on
-// the window's thread; between its tries Step() lets the dialog's messages
-// through.
+// The progress dialog of the search for a gateway on Windows: a small
+// modeless dialog over the window, which is disabled meanwhile (so the dialog
+// is modal to it), with a line of text, a progress bar and a Cancel button
+// (TextKey::ScanCancel). The search runs on the window's thread; between its
+// tries Step() lets the dialog's messages through.
 #include <windows.h>
 
 #include <string>

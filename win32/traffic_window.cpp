@@ -80,6 +80,17 @@ void CTrafficWindow::Append(const std::vector<std::string>& lines)
     ScrollToEnd();
 }
 
+void CTrafficWindow::ShowTexts()
+{
+    if (!m_hWnd)
+        return;
+    // A window made after a switch takes its texts from the template.
+    SetWindowTextW(m_hWnd, WideFromUtf8(Text(TextKey::TrafficCaption)).c_str());
+    for (const TrafficRow& row : TRAFFIC_CONTROLS)
+        if (row.text != TextKey::NoText)
+            SetDlgItemTextW(m_hWnd, row.id, WideFromUtf8(Text(row.text)).c_str());
+}
+
 void CTrafficWindow::ScrollToEnd()
 {
     HWND list = List(m_hWnd);

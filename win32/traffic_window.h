@@ -26,6 +26,10 @@ public:
     // Drops the first `dropped` lines and appends `added`; nothing before Show.
     void Update(std::size_t dropped, const std::vector<std::string>& added);
 
+    // Sets the caption and the buttons' texts again in the shown language;
+    // nothing before Show.
+    void ShowTexts();
+
     // The window, nullptr before the first Show and after its owner has gone.
     HWND Window() const { return m_hWnd; }
 

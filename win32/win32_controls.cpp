@@ -2,6 +2,7 @@
 
 #include "win32/about_box.h"
 #include "win32/file_dialog.h"
+#include "win32/system_menu.h"
 #include "platform/text_win32.h"
 
 const ControlRow* FindControlRow(int id)
@@ -14,11 +15,9 @@ const ControlRow* FindControlRow(int id)
 
 void CWin32Controls::FillItemLists()
 {
-    for (const ControlRow& row : DLG_CONTROLS) {
-        const ItemTexts items = ItemListTexts(row.items);
-        for (std::size_t i = 0; i < items.count; ++i)
-            AddString(row.id, items.texts[i]);
-    }
+    for (const ControlRow& row : DLG_CONTROLS)
+        for (int i = 0; i < ItemCount(row.items); ++i)
+            AddString(row.id, ItemText(row.items, i));
 }
 
 DlgColor CWin32Controls::FaceColor(int id) const
@@ -213,6 +212,19 @@ void CWin32Controls::ShowTrafficView(const std::vector<std::string>& lines) { m_
 void CWin32Controls::UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added)
 {
     m_traffic.Update(dropped, added);
+}
+
+// --- Language ---
+
+void CWin32Controls::ShowLanguage()
+{
+    // The logic has set the controls' texts; the caption, the system menu and
+    // the traffic window are the front end's. The system's own menu entries
+    // (Move, Close, ...) and the buttons of file dialogs stay in the system's
+    // language; message boxes follow at their next call (win32_platform.cpp).
+    SetWindowTextW(m_hDlg, WideFromUtf8(Text(TextKey::DlgCaption)).c_str());
+    ShowSystemMenuTexts(m_hDlg);
+    m_traffic.ShowTexts();
 }
 
 // --- Finding a gateway ---

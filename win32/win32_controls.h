@@ -75,6 +75,9 @@ public:
     // The traffic window; its Window() is nullptr until it is first shown.
     const CTrafficWindow& TrafficWindow() const { return m_traffic; }
 
+    // --- Language ---
+    void ShowLanguage() override;
+
 private:
     bool IsKind(int id, ControlKind kind) const;
     bool IsList(int id) const { return IsKind(id, ControlKind::List); }

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/text_win32.h"
+#include "texts/texts.h"
 
 namespace {
 int g_busyDepth = 0;
@@ -30,7 +31,15 @@ void ShowMessageBox(const std::string& textUtf8, unsigned type)
     // window is inactive or starting): an owned box disables its owner, so no
     // second command can start under it.
     HWND owner = g_boxOwner != nullptr && IsWindow(g_boxOwner) ? g_boxOwner : nullptr;
-    MessageBoxW(owner, WideFromUtf8(textUtf8).c_str(), ExecutableBaseName().c_str(), MB_OK | MB_APPLMODAL | icon);
+    const std::wstring text = WideFromUtf8(textUtf8);
+    const UINT style = MB_OK | MB_APPLMODAL | icon;
+    // Windows names the OK button in its own language; an English window
+    // asks for an English one (where Windows has it).
+    if (ShownLanguage() == TextLanguage::English)
+        MessageBoxExW(owner, text.c_str(), ExecutableBaseName().c_str(), style,
+                      MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    else
+        MessageBoxW(owner, text.c_str(), ExecutableBaseName().c_str(), style);
     g_boxUp = false;
     if (g_busyDepth > 0)
         SetCursor(WaitCursor());

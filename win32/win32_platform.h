@@ -6,8 +6,9 @@
 
 // Installs MessageBoxW as the application's message box (caption: the
 // executable's name without extension; OK only; warning or information icon;
-// application-modal over the window of SetMessageBoxOwner) and the IDC_WAIT
-// busy cursor.
+// application-modal over the window of SetMessageBoxOwner; while the window
+// shows English, MessageBoxExW asking for an English OK button) and the
+// IDC_WAIT busy cursor.
 void InstallWin32Platform();
 
 // The window that owns every message box, and is disabled while one is up;

@@ -61,7 +61,7 @@ TEST_F(Win32Window, SystemMenuGainsASeparatorTheAboutEntryThenTheToolsOwnCommand
     for (int i = 0; i < commands; ++i) {
         EXPECT_EQ(GetMenuItemID(menu, about + 2 + i), MENU_COMMANDS[i].id);
         GetMenuStringW(menu, about + 2 + i, text, 64, MF_BYPOSITION);
-        EXPECT_EQ(std::wstring(text), WideFromUtf8(MENU_COMMANDS[i].text));
+        EXPECT_EQ(std::wstring(text), WideFromUtf8(Text(MENU_COMMANDS[i].text)));
     }
 }
 

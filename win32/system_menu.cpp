@@ -1,0 +1,40 @@
+#include "win32/system_menu.h"
+
+#include "platform/text_win32.h"
+#include "window/control_ids.h"
+#include "window/menu_commands.h"
+
+namespace {
+void SetEntryText(HMENU menu, unsigned id, TextKey key)
+{
+    std::wstring text = WideFromUtf8(Text(key));
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    // The text only: the entry keeps its place and whether it is greyed.
+    item.fMask = MIIM_STRING;
+    item.dwTypeData = text.data();
+    SetMenuItemInfoW(menu, id, FALSE, &item);
+}
+}  // namespace
+
+void AddSystemMenuEntries(HWND window)
+{
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (menu == nullptr)
+        return;
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, WideFromUtf8(Text(TextKey::MenuAbout)).c_str());
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (const MenuCommandRow& row : MENU_COMMANDS)
+        AppendMenuW(menu, MF_STRING, row.id, WideFromUtf8(Text(row.text)).c_str());
+}
+
+void ShowSystemMenuTexts(HWND window)
+{
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (menu == nullptr)
+        return;
+    SetEntryText(menu, IDM_ABOUTBOX, TextKey::MenuAbout);
+    for (const MenuCommandRow& row : MENU_COMMANDS)
+        SetEntryText(menu, row.id, row.text);
+}
