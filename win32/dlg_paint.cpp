@@ -36,7 +36,7 @@ void PaintGroupBox(HWND group, HFONT font)
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, CLR_WINDOW_BACKGROUND);
     SetTextColor(dc, CLR_BLACK);
-    TextOutW(dc, 10, 0, caption.c_str(), static_cast<int>(caption.size()));
+    TextOutW(dc, GROUP_CAPTION_X, 0, caption.c_str(), static_cast<int>(caption.size()));
     if (oldFont != nullptr)
         SelectObject(dc, oldFont);
     SelectObject(dc, oldBrush);

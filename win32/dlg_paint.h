@@ -37,7 +37,10 @@ HBRUSH PrepareLabel(HDC dc, DlgColor text, const DlgPaintObjects& objects);
 // centred caption, focus rectangle.
 void DrawColoredButton(const DRAWITEMSTRUCT& item, DlgColor face, DlgColor text);
 
+// Where a group box's caption starts, in pixels from its left edge.
+constexpr int GROUP_CAPTION_X = 10;
+
 // From now on the group box paints itself: a one-pixel grey frame whose top
-// edge runs at half the caption's height, and its caption at 10, 0 on a patch
-// of the window's background; nothing inside the frame.
+// edge runs at half the caption's height, and its caption at GROUP_CAPTION_X,
+// 0 on a patch of the window's background; nothing inside the frame.
 void PaintGroupBoxOurselves(HWND group, const DlgPaintObjects& objects);

@@ -34,6 +34,8 @@ public:
 
     HWND Window() const { return m_controls.Dialog(); }
     CWin32Controls& Controls() { return m_controls; }
+    // The window's drawing objects (the group boxes' caption font).
+    const DlgPaintObjects& PaintObjects() const { return m_paint; }
     // The logic, or nullptr once the window has ended.
     const CKT5530Dlg* Logic() const { return m_logic.get(); }
 

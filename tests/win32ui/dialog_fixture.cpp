@@ -142,6 +142,19 @@ std::string TextOf(HWND h)
     return Utf8FromWide(w);
 }
 
+std::vector<HWND> TextChildren(HWND box)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {};
+        GetClassNameW(child, cls, 16);
+        const bool icon = lstrcmpiW(cls, L"Static") == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+        if (!icon && GetWindowTextLengthW(child) > 0)
+            children.push_back(child);
+    }
+    return children;
+}
+
 COLORREF PixelAt(HWND h, int x, int y)
 {
     POINT p{x, y};

@@ -65,5 +65,9 @@ void AnswerFileDialogWhenUp(const std::string& path, SeenDialog& seen);
 // The window's text, UTF-8.
 std::string TextOf(HWND h);
 
+// The child windows of box that show a text, in Z order (an icon's static
+// holds its resource number as its text, and is left out).
+std::vector<HWND> TextChildren(HWND box);
+
 // Colour of the screen pixel at a client point of h.
 COLORREF PixelAt(HWND h, int x, int y);
