@@ -1,10 +1,11 @@
-// Every text of the real window (CKT5530Window) fits its control, in Chinese
-// and in English: each label, group-box caption and button of the layout
-// table, the About box's lines and button, the traffic window's buttons and
-// the search's Cancel button, measured with GetTextExtentPoint32W in the font
-// the control is drawn with, against the room the control gives it. Wine
-// draws with WenQuanYi Micro Hei in place of the Windows faces
-// (scripts/wine-display.reg): the widths are that font's, not Windows' own.
+// Whether the texts of the real window (CKT5530Window) fit their controls, in
+// Chinese and in English: each label, group-box caption and button of the
+// layout table, the About box's lines and button, the traffic window's
+// buttons and the search's Cancel button, and each list item in its closed
+// list, measured with GetTextExtentPoint32W in the font the control is drawn
+// with, against the room the control gives it. Wine draws with WenQuanYi
+// Micro Hei in place of the Windows faces (scripts/wine-display.reg): the
+// widths are that font's, not Windows' own.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,6 +16,7 @@
 
 #include "dialog_fixture.h"
 #include "platform/text_win32.h"
+#include "protocol/gateway_facts.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "win32/dlg_paint.h"
@@ -41,17 +43,27 @@ int Width(HDC dc, const std::wstring& text)
     return size.cx;
 }
 
-// The text's width in font, and the room control gives it; "" when it fits.
-std::string MisfitOf(HWND control, HFONT font, Room room)
+// text's width in font against the room available in control; "" when it fits.
+std::string Misfit(HWND control, const std::wstring& text, HFONT font, int available)
 {
-    const std::wstring text = WideFromUtf8(TextOf(control));
-    RECT client{};
-    GetClientRect(control, &client);
     HDC dc = GetDC(control);
     HGDIOBJ old = SelectObject(dc, font);
     const int width = Width(dc, text);
     SelectObject(dc, old);
     ReleaseDC(control, dc);
+    if (width < 0 || (width == 0 && !text.empty()))
+        return "\"" + Utf8FromWide(text) + "\" could not be measured";
+    if (width <= available)
+        return "";
+    return "\"" + Utf8FromWide(text) + "\" is " + std::to_string(width) + " px wide, the control (ID " +
+           std::to_string(GetDlgCtrlID(control)) + ") gives it " + std::to_string(available) + " px";
+}
+
+// The control's own text against the room it gives it.
+std::string MisfitOf(HWND control, HFONT font, Room room)
+{
+    RECT client{};
+    GetClientRect(control, &client);
     const int edge = GetSystemMetrics(SM_CXEDGE);
     int available = client.right;
     switch (room) {
@@ -60,12 +72,7 @@ std::string MisfitOf(HWND control, HFONT font, Room room)
     case Room::SystemButton: available -= 2 * (edge + 1); break;
     case Room::GroupBox: available -= GROUP_CAPTION_X + 2; break;
     }
-    if (width < 0 || (width == 0 && !text.empty()))
-        return "\"" + Utf8FromWide(text) + "\" could not be measured";
-    if (width <= available)
-        return "";
-    return "\"" + Utf8FromWide(text) + "\" is " + std::to_string(width) + " px wide, the control (ID " +
-           std::to_string(GetDlgCtrlID(control)) + ") gives it " + std::to_string(available) + " px";
+    return Misfit(control, WideFromUtf8(TextOf(control)), font, available);
 }
 
 HFONT FontOf(HWND control) { return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)); }
@@ -90,6 +97,50 @@ std::map<int, std::string> WindowMisfits(const CKT5530Window& window)
             misfits[row.id] = misfit;
     }
     return misfits;
+}
+
+// One item of a list, any of which the closed list may show, measured
+// against the closed list's item area.
+struct ListItem {
+    std::string text;
+    int width;
+    int available;
+};
+
+// Every item of every list, by list ID and index.
+std::map<std::pair<int, int>, ListItem> ListItems(HWND dlg)
+{
+    std::map<std::pair<int, int>, ListItem> measured;
+    for (const ControlRow& row : DLG_CONTROLS) {
+        if (row.kind != ControlKind::List)
+            continue;
+        HWND h = GetDlgItem(dlg, row.id);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        EXPECT_TRUE(GetComboBoxInfo(h, &info)) << row.id;
+        std::vector<std::wstring> items;
+        if (row.id == IDC_WORK_MODE) {
+            // Filled by a read, with one of these two lists.
+            for (TextKey key : WORK_MODES_EXTENDED)
+                items.push_back(WideFromUtf8(Text(key)));
+            for (TextKey key : WORK_MODES_BASIC)
+                items.push_back(WideFromUtf8(Text(key)));
+        }
+        const LRESULT count = SendMessageW(h, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring item(static_cast<std::size_t>(SendMessageW(h, CB_GETLBTEXTLEN, i, 0)), L'\0');
+            SendMessageW(h, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            items.push_back(item);
+        }
+        HDC dc = GetDC(h);
+        HGDIOBJ old = SelectObject(dc, FontOf(h));
+        for (std::size_t i = 0; i < items.size(); ++i)
+            measured[{row.id, static_cast<int>(i)}] = {Utf8FromWide(items[i]), Width(dc, items[i]),
+                                                       static_cast<int>(info.rcItem.right - info.rcItem.left)};
+        SelectObject(dc, old);
+        ReleaseDC(h, dc);
+    }
+    return measured;
 }
 
 // The misfits of the front end's other windows: About box, traffic window,
@@ -146,6 +197,14 @@ protected:
     }
 };
 
+// English list items found too wide for their list, and wider than the
+// Chinese item they stand for: by list ID and index, as above.
+const std::pair<int, int> ENGLISH_ITEMS_TOO_WIDE[] = {
+    {IDC_HART_MASTER, 1},   // TextKey::ItemSecondaryMaster "Secondary"
+    {IDC_FLOAT_FORMAT, 2},  // TextKey::ItemFloatBadc "Big-endian swapped BADC"
+    {IDC_FLOAT_FORMAT, 3},  // TextKey::ItemFloatCdab "Little-endian swapped CDAB"
+};
+
 // English texts found too wide for their control, waiting for a shorter
 // text in the text table (the layout is the same in both languages). A text
 // made to fit must come off this list.
@@ -168,5 +227,30 @@ TEST_F(Win32TextFit, EnglishTextsFitTheirControlsSaveTheGatewayAddressLabel_InWi
         EXPECT_EQ(misfits.erase(id), 1u) << "control " << id << " fits now: take it off ENGLISH_TOO_WIDE";
     EXPECT_EQ(misfits, (std::map<int, std::string>{}));
     EXPECT_EQ(OtherWindowsMisfits(window), std::vector<std::string>{});
+}
+// Some of today's Chinese items are wider than their closed list already
+// ("115200" and "2bits" in the RS485 and RS232 port lists, the work mode
+// "RS232 TO HART MODEM", the float formats with 字节交换): the layout is not
+// changed for English, so an English item need only fit or be no wider than
+// the Chinese one it stands for.
+TEST_F(Win32TextFit, EnglishListItemsFitOrAreNoWiderThanTheChineseSaveThreeKnown_InWinesWenQuanYiFontNotWindowsOwn)
+{
+    const std::map<std::pair<int, int>, ListItem> chinese = ListItems(window.Window());
+    ShowEnglish();
+    const std::map<std::pair<int, int>, ListItem> english = ListItems(window.Window());
+    ASSERT_EQ(english.size(), chinese.size());
+    std::map<std::pair<int, int>, std::string> misfits;
+    for (const auto& [at, item] : english) {
+        if (item.width < 0 || chinese.at(at).width < 0)
+            misfits[at] = "\"" + item.text + "\" could not be measured";
+        else if (item.width > item.available && item.width > chinese.at(at).width)
+            misfits[at] = "\"" + item.text + "\" is " + std::to_string(item.width) + " px wide, the list gives it " +
+                          std::to_string(item.available) + " px, \"" + chinese.at(at).text + "\" takes " +
+                          std::to_string(chinese.at(at).width) + " px";
+    }
+    for (const auto& at : ENGLISH_ITEMS_TOO_WIDE)
+        EXPECT_EQ(misfits.erase(at), 1u) << "list " << at.first << " item " << at.second
+                                         << " fits now: take it off ENGLISH_ITEMS_TOO_WIDE";
+    EXPECT_EQ(misfits, (std::map<std::pair<int, int>, std::string>{}));
 }
 }  // namespace
