@@ -84,7 +84,7 @@ void CTrafficWindow::ShowTexts()
 {
     if (!m_hWnd)
         return;
-    // A window made after a switch takes its texts from the template.
+    // Not made yet: its template will carry the shown language.
     SetWindowTextW(m_hWnd, WideFromUtf8(Text(TextKey::TrafficCaption)).c_str());
     for (const TrafficRow& row : TRAFFIC_CONTROLS)
         if (row.text != TextKey::NoText)
