@@ -15,29 +15,7 @@
 
 namespace {
 
-std::string Rows()
-{
-    std::string rows;
-    for (int i = 0; i < SETTINGS_COUNT; ++i)
-        rows += std::string(SETTINGS_TABLE[i].key) + "=" + SETTINGS_TABLE[i].defaultValue + "\n";
-    return rows;
-}
-
-struct LanguageFile : ::testing::Test {
-    TempDir dir;
-    std::string path = dir.file(SETTINGS_FILE_NAME);
-    IniValues values = {};
-    MessageRecorder messages;
-
-    // Loads the file as the window does, runs work on the list, writes it back.
-    void Session(const std::function<void(CConfigFile&)>& work)
-    {
-        CConfigFile file;
-        ASSERT_EQ(ExchangeSettings(file, values, TRUE, path), TRUE);
-        work(file);
-        ExchangeSettings(file, values, FALSE, path);
-    }
-};
+using LanguageFile = SettingsSession;
 
 TEST_F(LanguageFile, OnlyExactlyEnMeansEnglish)
 {
@@ -55,32 +33,32 @@ TEST_F(LanguageFile, OnlyExactlyEnMeansEnglish)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        ASSERT_TRUE(WriteWholeFile(path, Rows() + c.entry));
+        ASSERT_TRUE(WriteWholeFile(path, DefaultRowsText() + c.entry));
         Session([&](CConfigFile& file) { EXPECT_EQ(LoadLanguage(file), c.language); });
     }
 }
 
 TEST_F(LanguageFile, OldFileStaysAsItWasUntilEnglishIsChosen)
 {
-    ASSERT_TRUE(WriteWholeFile(path, Rows() + "ParamsFolder=/home/kt\n"));
+    ASSERT_TRUE(WriteWholeFile(path, DefaultRowsText() + "ParamsFolder=/home/kt\n"));
     // Chinese is what a file without the entry says already.
     Session([](CConfigFile& file) { EXPECT_TRUE(StoreLanguage(file, TextLanguage::Chinese)); });
-    EXPECT_EQ(ReadWrittenText(path), Rows() + "ParamsFolder=/home/kt\n");
+    EXPECT_EQ(ReadWrittenText(path), DefaultRowsText() + "ParamsFolder=/home/kt\n");
 
     Session([](CConfigFile& file) { EXPECT_TRUE(StoreLanguage(file, TextLanguage::English)); });
-    EXPECT_EQ(ReadWrittenText(path), Rows() + "ParamsFolder=/home/kt\nLanguage=en\n");
+    EXPECT_EQ(ReadWrittenText(path), DefaultRowsText() + "ParamsFolder=/home/kt\nLanguage=en\n");
     Session([](CConfigFile& file) {
         EXPECT_EQ(LoadLanguage(file), TextLanguage::English);
         EXPECT_TRUE(StoreLanguage(file, TextLanguage::Chinese));
     });
-    EXPECT_EQ(ReadWrittenText(path), Rows() + "ParamsFolder=/home/kt\nLanguage=zh\n");
+    EXPECT_EQ(ReadWrittenText(path), DefaultRowsText() + "ParamsFolder=/home/kt\nLanguage=zh\n");
 }
 
 TEST_F(LanguageFile, ListWithoutRoomOrNotOpenStoresNothing)
 {
-    ASSERT_TRUE(WriteWholeFile(path, "Other=x\nMore=y\n" + Rows()));
+    ASSERT_TRUE(WriteWholeFile(path, "Other=x\nMore=y\n" + DefaultRowsText()));
     Session([](CConfigFile& file) { EXPECT_FALSE(StoreLanguage(file, TextLanguage::English)); });
-    EXPECT_EQ(ReadWrittenText(path), "Other=x\nMore=y\n" + Rows());
+    EXPECT_EQ(ReadWrittenText(path), "Other=x\nMore=y\n" + DefaultRowsText());
 
     CConfigFile closed;
     EXPECT_FALSE(StoreLanguage(closed, TextLanguage::English));
