@@ -1,7 +1,7 @@
 // The Qt window in English and back in Chinese: switched from its menu, or
 // started in English from the settings file. Every text it shows follows
 // (captions, labels, buttons, list items, menu entries, the traffic window,
-// the messages and Qt's own button texts); the form, the open port and the
+// the About box, the messages and Qt's own button texts); the form, the open port and the
 // block read stay as they were.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 
 #include "platform/app_message_box.h"
 #include "platform/busy_cursor.h"
+#include "qt/about_dlg.h"
 #include "qt/color_group_box.h"
 #include "qt/qt_platform.h"
 #include "qt/traffic_dlg.h"
@@ -181,6 +182,12 @@ TEST(QtLanguage, MenuEntrySwitchesEveryTextAndKeepsTheFormAndBack)
     EXPECT_EQ(english.texts.at("menu 5"), "中文");
     EXPECT_EQ(english.texts.at("traffic " + std::to_string(IDC_TRAFFIC_SAVE)), "Save...");
     EXPECT_EQ(S(h.List(IDC_WORK_MODE).currentText()), "Transparent");
+    {
+        const CAboutDlg about(&dlg);
+        EXPECT_EQ(S(about.windowTitle()), "About KT-5530");
+        EXPECT_EQ(S(about.findChild<QLabel*>(QStringLiteral("AboutVersion"))->text()), "KT-5530, version 1.1");
+        EXPECT_EQ(S(about.findChild<QPushButton*>(QStringLiteral("IDOK"))->text()), "OK");
+    }
 
     // The messages and Qt's own button follow; so do the new traffic lines.
     box = BoxDuring([&] { Button(dlg, IDC_READ).click(); });
