@@ -24,7 +24,7 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::ClosePort, "关闭端口", "Close port"},
     {K::Read, "参数读取", "Read"},
     {K::Write, "参数写入", "Write"},
-    {K::DeviceAddrLabel, "通讯设备地址", "Gateway addr."},
+    {K::DeviceAddrLabel, "通讯设备地址", "Device addr."},
     {K::AddrSet, "地址设定", "Set address"},
     {K::HartChannelsGroup, "HART通道设置", "HART channels"},
     {K::Channel1, "通道1", "CH1"},
@@ -73,7 +73,7 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::MenuLanguage, "English", "中文"},
     {K::AboutCaption, "关于 KT-5530", "About KT-5530"},
     {K::AboutVersion, "KT-5530，版本 1.1", "KT-5530, version 1.1"},
-    {K::AboutNotice, "版权所有 (C) 2026 KT网关开发组", "Copyright (C) 2026 KT Gateway Team"},
+    {K::AboutNotice, "版权所有 (C) 2026 KT网关开发组", "(C) 2026 KT Gateway Team"},
 
     {K::MsgReadParamsFirst, "请先读取参数！", "Read the parameters first!"},
     {K::MsgPortNotOpen, "端口没有打开！", "The port is not open!"},

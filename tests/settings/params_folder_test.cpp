@@ -40,12 +40,14 @@ struct FolderFile : ::testing::Test {
     }
 };
 
-TEST(ParamsFolderKey, NeitherContainsNorIsContainedInARowKey)
+// Rows are found by a key they contain: a trailing key must not pass for one.
+TEST(TrailingKeys, NeitherContainsNorIsContainedInARowKey)
 {
-    for (const SettingRow& row : SETTINGS_TABLE) {
-        EXPECT_EQ(std::strstr(SETTINGS_KEY_PARAMS_FOLDER, row.key), nullptr) << row.key;
-        EXPECT_EQ(std::strstr(row.key, SETTINGS_KEY_PARAMS_FOLDER), nullptr) << row.key;
-    }
+    for (const char* trailing : SETTINGS_TRAILING_KEYS)
+        for (const SettingRow& row : SETTINGS_TABLE) {
+            EXPECT_EQ(std::strstr(trailing, row.key), nullptr) << row.key;
+            EXPECT_EQ(std::strstr(row.key, trailing), nullptr) << row.key;
+        }
 }
 
 TEST_F(FolderFile, OldFileWithoutTheKeyGainsItAfterTheRowsOnlyWhenAFolderIsStored)
@@ -124,13 +126,13 @@ TEST_F(FolderFile, FolderThatCannotBeKeptWholeIsNotStoredAtAll)
 
 TEST_F(FolderFile, ListWithoutRoomOrNotOpenStoresNothing)
 {
-    // One entry of no row takes the place the folder would have had.
-    ASSERT_TRUE(WriteWholeFile(path, "Other=x\n" + Rows()));
+    // Entries of no row take the places the folder would have had.
+    ASSERT_TRUE(WriteWholeFile(path, "Other=x\nMore=y\n" + Rows()));
     Session([](CConfigFile& file) {
         EXPECT_EQ(file.m_nCount, CONFIG_MAX_ENTRIES);
         EXPECT_FALSE(StoreParamsFolder(file, "/home/kt"));
     });
-    EXPECT_EQ(ReadWrittenText(path), "Other=x\n" + Rows());
+    EXPECT_EQ(ReadWrittenText(path), "Other=x\nMore=y\n" + Rows());
 
     CConfigFile closed;
     EXPECT_FALSE(StoreParamsFolder(closed, "/home/kt"));
