@@ -142,7 +142,8 @@ std::vector<Measure> MeasureAll(CKT5530Wnd& dlg)
 // table (texts/texts.cpp): passed over below, and named by the test once it
 // fits or is gone, so that this list empties as they are mended.
 constexpr const char* WAITING_FOR_SHORTER[] = {
-    "Gateway addr.", "Copyright (C) 2026 KT Gateway Team", "Secondary", "Big-endian swapped BADC",
+    "Secondary",
+    "Big-endian swapped BADC",
     "Little-endian swapped CDAB",
 };
 
@@ -189,7 +190,8 @@ TEST(TextFit, EveryTextFitsItsControlInBothLanguages)
         for (const Measure& m : all)
             EXPECT_GT(m.width, 0) << m.what;
         EXPECT_EQ(TooWide(all), "") << (c.shown == TextLanguage::English ? "English" : "Chinese");
-        if (c.shown == TextLanguage::English)
+        if (c.shown == TextLanguage::English) {
             EXPECT_EQ(NoLongerWaiting(all), "") << "fits now: take it out of WAITING_FOR_SHORTER";
+        }
     }
 }
