@@ -138,42 +138,16 @@ std::vector<Measure> MeasureAll(CKT5530Wnd& dlg)
     return all;
 }
 
-// English texts too wide today, each waiting for a shorter text in the
-// table (texts/texts.cpp): passed over below, and named by the test once it
-// fits or is gone, so that this list empties as they are mended.
-constexpr const char* WAITING_FOR_SHORTER[] = {
-    "Secondary",
-    "Big-endian swapped BADC",
-    "Little-endian swapped CDAB",
-};
-
-bool Waiting(const QString& text)
-{
-    return std::any_of(std::begin(WAITING_FOR_SHORTER), std::end(WAITING_FOR_SHORTER),
-                       [&](const char* waiting) { return text == QString::fromUtf8(waiting); });
-}
-
-// The texts wider than their room, a line each, but those waiting.
+// The texts wider than their room, a line each.
 std::string TooWide(const std::vector<Measure>& all)
 {
     std::ostringstream out;
     for (const Measure& m : all)
-        if (m.width > m.room && !Waiting(m.text))
+        if (m.width > m.room)
             out << m.what << " \"" << m.text.toStdString() << "\": " << m.width << " px in " << m.room << " px\n";
     return out.str();
 }
 
-// The waiting texts no longer shown too wide.
-std::string NoLongerWaiting(const std::vector<Measure>& all)
-{
-    std::string out;
-    for (const char* waiting : WAITING_FOR_SHORTER)
-        if (std::none_of(all.begin(), all.end(), [&](const Measure& m) {
-                return m.text == QString::fromUtf8(waiting) && m.width > m.room;
-            }))
-            out += std::string(waiting) + "\n";
-    return out;
-}
 }  // namespace
 
 TEST(TextFit, EveryTextFitsItsControlInBothLanguages)
@@ -190,8 +164,5 @@ TEST(TextFit, EveryTextFitsItsControlInBothLanguages)
         for (const Measure& m : all)
             EXPECT_GT(m.width, 0) << m.what;
         EXPECT_EQ(TooWide(all), "") << (c.shown == TextLanguage::English ? "English" : "Chinese");
-        if (c.shown == TextLanguage::English) {
-            EXPECT_EQ(NoLongerWaiting(all), "") << "fits now: take it out of WAITING_FOR_SHORTER";
-        }
     }
 }

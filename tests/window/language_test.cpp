@@ -81,7 +81,7 @@ TEST(Language, SwitchSetsEveryTextAndKeepsFormPortAndBlock)
     EXPECT_EQ(g.h.ui.frontEndLanguage, TextLanguage::English) << "the front end sets its own texts after the controls";
     ExpectWindowIn(g.h.ui, TextLanguage::English, true);
     EXPECT_EQ(g.h.Shown(IDC_WORK_MODE), "Transparent");
-    EXPECT_EQ(g.h.Shown(IDC_HART_MASTER), "Primary");
+    EXPECT_EQ(g.h.Shown(IDC_HART_MASTER), "First");
     EXPECT_EQ(g.h.Shown(IDC_RS485_ADDR), "9") << "an edit's text is the user's, in any language";
     const View english = Snapshot(g.h.ui);
     EXPECT_EQ(english.selected, chinese.selected);
