@@ -298,6 +298,8 @@ std::string CKT5530Wnd::GetText(int id) const
         return U8(button->text());
     if (auto* label = qobject_cast<QLabel*>(control))
         return U8(label->text());
+    if (auto* group = qobject_cast<CColorGroupBox*>(control))
+        return U8(group->title());
     return {};
 }
 
@@ -310,6 +312,8 @@ void CKT5530Wnd::SetText(int id, const std::string& text)
         button->setText(Q(text));
     else if (auto* label = qobject_cast<CTransparentStatic*>(control))
         label->SetLabelText(Q(text));
+    else if (auto* group = qobject_cast<CColorGroupBox*>(control))
+        group->setTitle(Q(text));
 }
 
 void CKT5530Wnd::SelectAll(int id)

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Shows the real window on a virtual X display and saves a picture of it to
 # build/screenshot.png, or to the file given (the README's picture is a
-# copy of it in docs/).
+# copy of it in docs/). With --english the window starts in English and the
+# picture goes to build/screenshot-en.png unless a file is given:
+#   scripts/screenshot.sh docs/screenshot.png
+#   scripts/screenshot.sh --english docs/screenshot-en.png
 # Needs xvfb, x11-utils and imagemagick (scripts/install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}   # another build folder: BUILD_DIR=build-x scripts/screenshot.sh
-out=${1:-$PWD/$build/screenshot.png}
+language=zh
+if [ "${1:-}" = "--english" ]; then
+    language=en
+    shift
+fi
+picture=screenshot.png
+[ "$language" = en ] && picture=screenshot-en.png
+out=${1:-$PWD/$build/$picture}
 
 if [ ! -x "$build/kt5530" ]; then
     cmake -S . -B "$build" >/dev/null
@@ -18,6 +28,9 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/kt5530" "$work/kt5530"
+# The window's language is kept in that settings file; every other entry
+# takes its default.
+[ "$language" = en ] && printf 'Language=en\n' >"$work/KT_5530.ini"
 mkdir -p "$(dirname "$out")"
 
 cat >"$work/shoot.sh" <<'INNER'

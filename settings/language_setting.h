@@ -6,7 +6,7 @@
 #include "settings/config_file.h"
 #include "texts/texts.h"
 
-constexpr char SETTINGS_KEY_LANGUAGE[] = "Language";
+inline constexpr char SETTINGS_KEY_LANGUAGE[] = "Language";
 
 // English when the entry says exactly "en"; Chinese when it says anything
 // else or the list holds none.

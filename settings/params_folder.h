@@ -10,7 +10,7 @@
 
 #include "settings/config_file.h"
 
-constexpr char SETTINGS_KEY_PARAMS_FOLDER[] = "ParamsFolder";
+inline constexpr char SETTINGS_KEY_PARAMS_FOLDER[] = "ParamsFolder";
 
 // Longest value the entry can hold: the line must stay one token of the file.
 constexpr std::size_t PARAMS_FOLDER_VALUE_MAX = CONFIG_MAX_TOKEN - (sizeof SETTINGS_KEY_PARAMS_FOLDER - 1) - 1;

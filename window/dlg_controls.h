@@ -58,7 +58,8 @@ public:
     // The text a control shows. For a list: the selected item's text, "" when
     // none is selected. For an edit: its whole content.
     virtual std::string GetText(int id) const = 0;
-    // Replaces the text of an edit, the caption of a button, or a label's text.
+    // Replaces the text of an edit, the caption of a button or a group box, or
+    // a label's text.
     virtual void SetText(int id, const std::string& text) = 0;
 
     // --- Edits ---

@@ -3,9 +3,7 @@
 // Clear and Save buttons through Qt's own file dialog.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QFileDialog>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -31,18 +29,6 @@ bool Matches(const QString& line, const std::string& pattern)
     return std::regex_match(line.toStdString(), std::regex(pattern));
 }
 
-// The window's menu entry "通讯记录...".
-void TriggerTrafficEntry(CKT5530Wnd& dlg)
-{
-    for (QAction* action : dlg.GetSystemMenu()->actions())
-        if (action->text() == QString::fromUtf8("通讯记录...")) {
-            emit dlg.GetSystemMenu()->aboutToShow();
-            ASSERT_TRUE(action->isEnabled());
-            action->trigger();
-            return;
-        }
-    FAIL() << "no traffic entry in the window menu";
-}
 }  // namespace
 
 TEST(QtTraffic, MenuEntryOpensANonModalWindowThatFollowsTheExchanges)
@@ -58,7 +44,7 @@ TEST(QtTraffic, MenuEntryOpensANonModalWindowThatFollowsTheExchanges)
     Button(dlg, IDC_READ).click();
     EXPECT_EQ(dlg.TrafficDialog(), nullptr) << "nothing opens on its own";
 
-    TriggerTrafficEntry(dlg);
+    ASSERT_TRUE(h.TriggerMenuEntry("通讯记录..."));
     CTrafficDlg* view = dlg.TrafficDialog();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
@@ -85,7 +71,7 @@ TEST(QtTraffic, MenuEntryOpensANonModalWindowThatFollowsTheExchanges)
     // Closed and opened again: the same window with the whole history.
     view->close();
     EXPECT_FALSE(view->isVisible());
-    TriggerTrafficEntry(dlg);
+    ASSERT_TRUE(h.TriggerMenuEntry("通讯记录..."));
     EXPECT_EQ(dlg.TrafficDialog(), view);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->Lines(), lines);

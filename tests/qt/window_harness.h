@@ -2,9 +2,11 @@
 // The real configuration window (the Qt front end with its logic),
 // offscreen, with its settings file in a fresh temporary folder, its port
 // list supplied by the test and every message box recorded instead of shown.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +58,20 @@ struct WindowHarness {
     {
         dlg.reset();
         return ReadWholeFile(iniPath());
+    }
+
+    // Triggers the window-menu entry with this text as a right click offers
+    // it; false when there is none or it is greyed.
+    bool TriggerMenuEntry(const char* text) const
+    {
+        QMenu* menu = dlg->GetSystemMenu();
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (action->text() == QString::fromUtf8(text) && action->isEnabled()) {
+                action->trigger();
+                return true;
+            }
+        return false;
     }
 
     QComboBox& List(int id) const { return *dlg->GetComboBox(id); }

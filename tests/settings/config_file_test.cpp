@@ -84,13 +84,13 @@ TEST(ConfigFile, MissingFileIsCreatedEmptyAndStaysEmpty)
     EXPECT_EQ(ReadWholeFile(path), "");
 }
 
-TEST(ConfigFile, ReadsAtMost35Entries)
+TEST(ConfigFile, ReadsAtMost36Entries)
 {
     struct Case {
         int entries;
         int result;
     };
-    for (Case c : {Case{34, 2}, Case{35, 1}, Case{40, 1}}) {
+    for (Case c : {Case{35, 2}, Case{36, 1}, Case{40, 1}}) {
         SCOPED_TRACE(c.entries);
         TempDir dir;
         const std::string path = dir.file("KT_5530.ini");

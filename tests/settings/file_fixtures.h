@@ -1,6 +1,9 @@
 #pragma once
 // Small helpers shared by the settings tests: the entry list as pairs, the
-// names in a folder, and paths of an exact length.
+// names in a folder, paths of an exact length, the default rows and a
+// session on a settings file.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -10,6 +13,8 @@
 
 #include "platform/paths.h"
 #include "settings/config_file.h"
+#include "settings/settings_table.h"
+#include "support/message_recorder.h"
 #include "support/temp_dir.h"
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -104,3 +109,29 @@ inline std::vector<UnopenablePath> UnopenablePaths()
         {"512 characters", [](const TempDir& d) { return PathOfLength(d.path(), 512); }},
     };
 }
+
+// The 34 rows with their defaults, as the tool writes a new file.
+inline std::string DefaultRowsText()
+{
+    std::string rows;
+    for (int i = 0; i < SETTINGS_COUNT; ++i)
+        rows += std::string(SETTINGS_TABLE[i].key) + "=" + SETTINGS_TABLE[i].defaultValue + "\n";
+    return rows;
+}
+
+// A settings file loaded as the window loads it, changed by a test's work on
+// the entry list, and written back.
+struct SettingsSession : ::testing::Test {
+    TempDir dir;
+    std::string path = dir.file(SETTINGS_FILE_NAME);
+    IniValues values = {};
+    MessageRecorder messages;
+
+    void Session(const std::function<void(CConfigFile&)>& work)
+    {
+        CConfigFile file;
+        ASSERT_EQ(ExchangeSettings(file, values, TRUE, path), TRUE);
+        work(file);
+        ExchangeSettings(file, values, FALSE, path);
+    }
+};

@@ -16,52 +16,32 @@
 
 namespace {
 
-std::string Rows()
+using FolderFile = SettingsSession;
+
+// Rows are found by a key they contain: a trailing key must not pass for one.
+TEST(TrailingKeys, NeitherContainsNorIsContainedInARowKey)
 {
-    std::string rows;
-    for (int i = 0; i < SETTINGS_COUNT; ++i)
-        rows += std::string(SETTINGS_TABLE[i].key) + "=" + SETTINGS_TABLE[i].defaultValue + "\n";
-    return rows;
-}
-
-struct FolderFile : ::testing::Test {
-    TempDir dir;
-    std::string path = dir.file(SETTINGS_FILE_NAME);
-    IniValues values = {};
-    MessageRecorder messages;
-
-    // Loads the file as the window does, runs work on the list, writes it back.
-    void Session(const std::function<void(CConfigFile&)>& work)
-    {
-        CConfigFile file;
-        ASSERT_EQ(ExchangeSettings(file, values, TRUE, path), TRUE);
-        work(file);
-        ExchangeSettings(file, values, FALSE, path);
-    }
-};
-
-TEST(ParamsFolderKey, NeitherContainsNorIsContainedInARowKey)
-{
-    for (const SettingRow& row : SETTINGS_TABLE) {
-        EXPECT_EQ(std::strstr(SETTINGS_KEY_PARAMS_FOLDER, row.key), nullptr) << row.key;
-        EXPECT_EQ(std::strstr(row.key, SETTINGS_KEY_PARAMS_FOLDER), nullptr) << row.key;
-    }
+    for (const char* trailing : SETTINGS_TRAILING_KEYS)
+        for (const SettingRow& row : SETTINGS_TABLE) {
+            EXPECT_EQ(std::strstr(trailing, row.key), nullptr) << row.key;
+            EXPECT_EQ(std::strstr(row.key, trailing), nullptr) << row.key;
+        }
 }
 
 TEST_F(FolderFile, OldFileWithoutTheKeyGainsItAfterTheRowsOnlyWhenAFolderIsStored)
 {
-    ASSERT_TRUE(WriteWholeFile(path, Rows()));
+    ASSERT_TRUE(WriteWholeFile(path, DefaultRowsText()));
     Session([](CConfigFile& file) { EXPECT_EQ(LoadParamsFolder(file), ""); });
-    EXPECT_EQ(ReadWrittenText(path), Rows()) << "a file is not changed by the key unless a folder is chosen";
+    EXPECT_EQ(ReadWrittenText(path), DefaultRowsText()) << "a file is not changed by the key unless a folder is chosen";
 
     Session([](CConfigFile& file) { EXPECT_TRUE(StoreParamsFolder(file, "/home/kt/configs")); });
-    EXPECT_EQ(ReadWrittenText(path), Rows() + "ParamsFolder=/home/kt/configs\n");
+    EXPECT_EQ(ReadWrittenText(path), DefaultRowsText() + "ParamsFolder=/home/kt/configs\n");
 
     // A new file: the rows first, then the folder.
     TempDir fresh;
     path = fresh.file(SETTINGS_FILE_NAME);
     Session([](CConfigFile& file) { EXPECT_TRUE(StoreParamsFolder(file, "/srv")); });
-    EXPECT_EQ(ReadWrittenText(path), Rows() + "ParamsFolder=/srv\n");
+    EXPECT_EQ(ReadWrittenText(path), DefaultRowsText() + "ParamsFolder=/srv\n");
 }
 
 TEST_F(FolderFile, StoredFolderComesBackWhole)
@@ -108,7 +88,7 @@ TEST_F(FolderFile, ValueWrittenByHandIsReadAsItStands)
 TEST_F(FolderFile, FolderThatCannotBeKeptWholeIsNotStoredAtAll)
 {
     const std::string fits(PARAMS_FOLDER_VALUE_MAX, 'f');
-    ASSERT_TRUE(WriteWholeFile(path, Rows() + "ParamsFolder=/before\n"));
+    ASSERT_TRUE(WriteWholeFile(path, DefaultRowsText() + "ParamsFolder=/before\n"));
     Session([&](CConfigFile& file) {
         EXPECT_FALSE(StoreParamsFolder(file, fits + "g")) << "one character beyond one token";
         EXPECT_FALSE(StoreParamsFolder(file, std::string(PARAMS_FOLDER_VALUE_MAX - 1, 'f') + " "))
@@ -116,7 +96,7 @@ TEST_F(FolderFile, FolderThatCannotBeKeptWholeIsNotStoredAtAll)
         EXPECT_FALSE(StoreParamsFolder(file, ""));
         EXPECT_EQ(LoadParamsFolder(file), "/before");
     });
-    EXPECT_EQ(ReadWrittenText(path), Rows() + "ParamsFolder=/before\n");
+    EXPECT_EQ(ReadWrittenText(path), DefaultRowsText() + "ParamsFolder=/before\n");
 
     Session([&](CConfigFile& file) { EXPECT_TRUE(StoreParamsFolder(file, fits)); });
     Session([&](CConfigFile& file) { EXPECT_EQ(LoadParamsFolder(file), fits); });
@@ -124,13 +104,13 @@ TEST_F(FolderFile, FolderThatCannotBeKeptWholeIsNotStoredAtAll)
 
 TEST_F(FolderFile, ListWithoutRoomOrNotOpenStoresNothing)
 {
-    // One entry of no row takes the place the folder would have had.
-    ASSERT_TRUE(WriteWholeFile(path, "Other=x\n" + Rows()));
+    // Entries of no row take the places the folder would have had.
+    ASSERT_TRUE(WriteWholeFile(path, "Other=x\nMore=y\n" + DefaultRowsText()));
     Session([](CConfigFile& file) {
         EXPECT_EQ(file.m_nCount, CONFIG_MAX_ENTRIES);
         EXPECT_FALSE(StoreParamsFolder(file, "/home/kt"));
     });
-    EXPECT_EQ(ReadWrittenText(path), "Other=x\n" + Rows());
+    EXPECT_EQ(ReadWrittenText(path), "Other=x\nMore=y\n" + DefaultRowsText());
 
     CConfigFile closed;
     EXPECT_FALSE(StoreParamsFolder(closed, "/home/kt"));

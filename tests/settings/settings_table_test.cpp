@@ -205,6 +205,10 @@ TEST_F(SettingsFile, MissingRowIsRestoredBeforeTheFolderEntry)
          DefaultLinesExcept({INI_RS485_ADDR}) + rs485Addr + folder},
         {"the folder twice, 33 rows", folder + DefaultLinesExcept({INI_RS485_ADDR}) + "ParamsFolder=/other\n",
          DefaultLinesExcept({INI_RS485_ADDR}) + rs485Addr + folder},
+        {"the language and the folder first, 33 rows", "Language=en\n" + folder + DefaultLinesExcept({INI_RS485_ADDR}),
+         DefaultLinesExcept({INI_RS485_ADDR}) + rs485Addr + "Language=en\n" + folder},
+        {"34 rows, the folder and the language", DEFAULT_FILE + folder + "Language=en\n",
+         allRows + folder + "Language=en\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

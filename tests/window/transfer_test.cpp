@@ -367,10 +367,10 @@ TEST(Transfer, MenuCommandsFollowThePortAndTheRead)
             on.push_back(g.dlg().IsMenuCommandEnabled(row.id) != FALSE);
         return on;
     };
-    // Order of MENU_COMMANDS: find a gateway, save, load, traffic.
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true})) << "open, nothing read";
+    // Order of MENU_COMMANDS: find a gateway, save, load, traffic, language.
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true, true})) << "open, nothing read";
     g.Read();
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true})) << "open and read";
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true, true})) << "open and read";
     g.dlg().OnBnClickedOpenPort();  // close
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true})) << "closed";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, true})) << "closed";
 }
