@@ -192,7 +192,7 @@ TEST_F(Win32LanguageOnSimulator, SwitchShowsEveryTextInEnglishKeepsFormAndOpenPo
     EXPECT_EQ(TextOf(w), "KT-5530 Configuration Tool - KT Gateway Team");
     EXPECT_EQ(TextOf(GetDlgItem(w, IDC_OPEN_PORT)), "Close port");
     EXPECT_EQ(MenuText(w, IDM_LANGUAGE), "中文");
-    EXPECT_EQ(c.GetText(IDC_FLOAT_FORMAT), "Big-endian swapped BADC");
+    EXPECT_EQ(c.GetText(IDC_FLOAT_FORMAT), TextIn(TextKey::ItemFloatBadc, EN));
     EXPECT_EQ(FormValues(c), values);
     EXPECT_TRUE(window->Logic()->SerialPort().m_bOpen);
     EXPECT_EQ(messages.texts().size(), 1u) << "switching says nothing";
@@ -331,7 +331,7 @@ TEST_F(Win32Language, AboutBoxSearchProgressAndFileFiltersAreEnglish_WinesFileDi
     });
     SendMessageW(w, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
     EXPECT_EQ(about, (std::vector<std::string>{"About KT-5530", "KT-5530, version 1.1",
-                                               "Copyright (C) 2026 KT Gateway Team", "OK"}));
+                                               TextIn(TextKey::AboutNotice, EN), "OK"}));
 
     window.Controls().BeginScanProgress("Find gateway", 3);
     HWND progress = window.Controls().ScanProgressWindow();

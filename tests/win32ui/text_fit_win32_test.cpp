@@ -197,21 +197,6 @@ protected:
     }
 };
 
-// English list items found too wide for their list, and wider than the
-// Chinese item they stand for: by list ID and index, as above.
-const std::pair<int, int> ENGLISH_ITEMS_TOO_WIDE[] = {
-    {IDC_HART_MASTER, 1},   // TextKey::ItemSecondaryMaster "Secondary"
-    {IDC_FLOAT_FORMAT, 2},  // TextKey::ItemFloatBadc "Big-endian swapped BADC"
-    {IDC_FLOAT_FORMAT, 3},  // TextKey::ItemFloatCdab "Little-endian swapped CDAB"
-};
-
-// English texts found too wide for their control, waiting for a shorter
-// text in the text table (the layout is the same in both languages). A text
-// made to fit must come off this list.
-constexpr int ENGLISH_TOO_WIDE[] = {
-    1060,  // TextKey::DeviceAddrLabel "Gateway addr."
-};
-
 TEST_F(Win32TextFit, ChineseTextsFitTheirControls_InWinesWenQuanYiFontNotWindowsOwn)
 {
     ASSERT_EQ(ShownLanguage(), TextLanguage::Chinese);
@@ -219,21 +204,19 @@ TEST_F(Win32TextFit, ChineseTextsFitTheirControls_InWinesWenQuanYiFontNotWindows
     EXPECT_EQ(OtherWindowsMisfits(window), std::vector<std::string>{});
 }
 
-TEST_F(Win32TextFit, EnglishTextsFitTheirControlsSaveTheGatewayAddressLabel_InWinesWenQuanYiFontNotWindowsOwn)
+TEST_F(Win32TextFit, EnglishTextsFitTheirControls_InWinesWenQuanYiFontNotWindowsOwn)
 {
     ShowEnglish();
-    std::map<int, std::string> misfits = WindowMisfits(window);
-    for (int id : ENGLISH_TOO_WIDE)
-        EXPECT_EQ(misfits.erase(id), 1u) << "control " << id << " fits now: take it off ENGLISH_TOO_WIDE";
-    EXPECT_EQ(misfits, (std::map<int, std::string>{}));
+    EXPECT_EQ(WindowMisfits(window), (std::map<int, std::string>{}));
     EXPECT_EQ(OtherWindowsMisfits(window), std::vector<std::string>{});
 }
+
 // Some of today's Chinese items are wider than their closed list already
 // ("115200" and "2bits" in the RS485 and RS232 port lists, the work mode
 // "RS232 TO HART MODEM", the float formats with 字节交换): the layout is not
 // changed for English, so an English item need only fit or be no wider than
 // the Chinese one it stands for.
-TEST_F(Win32TextFit, EnglishListItemsFitOrAreNoWiderThanTheChineseSaveThreeKnown_InWinesWenQuanYiFontNotWindowsOwn)
+TEST_F(Win32TextFit, EnglishListItemsFitOrAreNoWiderThanTheChinese_InWinesWenQuanYiFontNotWindowsOwn)
 {
     const std::map<std::pair<int, int>, ListItem> chinese = ListItems(window.Window());
     ShowEnglish();
@@ -248,9 +231,6 @@ TEST_F(Win32TextFit, EnglishListItemsFitOrAreNoWiderThanTheChineseSaveThreeKnown
                           std::to_string(item.available) + " px, \"" + chinese.at(at).text + "\" takes " +
                           std::to_string(chinese.at(at).width) + " px";
     }
-    for (const auto& at : ENGLISH_ITEMS_TOO_WIDE)
-        EXPECT_EQ(misfits.erase(at), 1u) << "list " << at.first << " item " << at.second
-                                         << " fits now: take it off ENGLISH_ITEMS_TOO_WIDE";
     EXPECT_EQ(misfits, (std::map<std::pair<int, int>, std::string>{}));
 }
 }  // namespace
