@@ -232,6 +232,23 @@ TEST(OpenPortTest, RefusedAccessAddsHowToGetIt)
     }
 }
 
+// Opens path as an ordinary user (root would be let in anyway) and gives
+// every message the open showed, one after another.
+bool OpenAsOrdinaryUser(const std::string& path, std::string& shown)
+{
+    return RunAsOrdinaryUser(
+        [&] {
+            MessageRecorder messages;
+            CSerialPort port;
+            OpenPort(port, path, 9600, 0, 0);
+            std::string texts;
+            for (const std::string& t : messages.texts())
+                texts += t;
+            return texts;
+        },
+        shown);
+}
+
 TEST(OpenPortTest, DeviceTheUserMayNotOpenShowsTheAccessLine)
 {
     // A terminal nobody may open; root is let in anyway, so the open runs as
@@ -239,17 +256,7 @@ TEST(OpenPortTest, DeviceTheUserMayNotOpenShowsTheAccessLine)
     PtyPair pty;
     ASSERT_EQ(chmod(pty.slavePath().c_str(), 0), 0);
     std::string shown;
-    ASSERT_TRUE(RunAsOrdinaryUser(
-        [&] {
-            MessageRecorder messages;
-            CSerialPort port;
-            OpenPort(port, pty.slavePath(), 9600, 0, 0);
-            std::string texts;
-            for (const std::string& t : messages.texts())
-                texts += t;
-            return texts;
-        },
-        shown));
+    ASSERT_TRUE(OpenAsOrdinaryUser(pty.slavePath(), shown));
     EXPECT_EQ(shown, SerialOpenFailureText(pty.slavePath(), EACCES));
     // The usual message still opens the box.
     EXPECT_EQ(shown.rfind(pty.slavePath() + "不存在或已被占用！\n", 0), 0u);
@@ -267,14 +274,7 @@ TEST(OpenPortTest, AccessLineNamesTheGroupThatOwnsTheDevice)
         GTEST_SKIP() << "giving the terminal to the uucp group needs root";
     ASSERT_EQ(chmod(pty.slavePath().c_str(), 0660), 0);
     std::string shown;
-    ASSERT_TRUE(RunAsOrdinaryUser(
-        [&] {
-            MessageRecorder messages;
-            CSerialPort port;
-            OpenPort(port, pty.slavePath(), 9600, 0, 0);
-            return messages.texts().empty() ? std::string() : messages.texts()[0];
-        },
-        shown));
+    ASSERT_TRUE(OpenAsOrdinaryUser(pty.slavePath(), shown));
     EXPECT_EQ(shown, pty.slavePath() + "不存在或已被占用！\n没有权限打开此串口：请执行 sudo usermod -aG uucp $USER，然后重新登录。");
 }
 
