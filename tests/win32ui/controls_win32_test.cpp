@@ -8,20 +8,12 @@
 #include "dialog_fixture.h"
 // After <windows.h>, which the fixture brings.
 #include <commctrl.h>
+#include "window/control_ids.h"
 #include "window/dlg_layout.h"
 
 namespace {
-// Control IDs used below (window/control_ids.h cannot meet <windows.h> on
-// this branch's base; the numbers are the layout's).
-constexpr int ID_EXIT = 2;
-constexpr int ID_PORT = 1000;
-constexpr int ID_PC_BAUD = 1001;
-constexpr int ID_OPEN_PORT = 1003;
-constexpr int ID_DEVICE_ADDR = 1009;
-constexpr int ID_ADDR_SET = 1010;
-constexpr int ID_WORK_MODE = 1028;
+// Static controls of the layout that have no name of their own.
 constexpr int ID_LBL_PORT = 1011;
-constexpr int ID_LBL_WORK_MODE = 1062;
 constexpr int ID_GROUP_PC = 1063;
 
 RECT DialogUnits(HWND dlg, int x, int y, int w, int h)
@@ -114,21 +106,21 @@ TEST_F(Win32Dialog, ItemListsFilledFromTheLayout)
 {
     BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
-    EXPECT_EQ(c.GetCount(ID_PC_BAUD), 11);
-    EXPECT_EQ(c.GetLBText(ID_PC_BAUD, 10), "115200");
+    EXPECT_EQ(c.GetCount(IDC_PC_BAUD), 11);
+    EXPECT_EQ(c.GetLBText(IDC_PC_BAUD, 10), "115200");
     EXPECT_EQ(c.GetCount(1012), 17);
     EXPECT_EQ(c.GetLBText(1012, 0), "禁用");
     EXPECT_EQ(c.GetLBText(1032, 2), "大端模式字节交换BADC");
-    EXPECT_EQ(c.GetCount(ID_PORT), 0);
-    EXPECT_EQ(c.GetCount(ID_WORK_MODE), 0);
-    EXPECT_EQ(c.GetCurSel(ID_PC_BAUD), -1);
+    EXPECT_EQ(c.GetCount(IDC_PORT), 0);
+    EXPECT_EQ(c.GetCount(IDC_WORK_MODE), 0);
+    EXPECT_EQ(c.GetCurSel(IDC_PC_BAUD), -1);
 }
 
 TEST_F(Win32Controls, DropDownListOperations)
 {
     BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
-    const int list = ID_WORK_MODE;
+    const int list = IDC_WORK_MODE;
     EXPECT_EQ(c.AddString(list, "RS485 TO RS232"), 0);
     EXPECT_EQ(c.AddString(list, "透传模式"), 1);
     EXPECT_EQ(c.GetCurSel(list), -1) << "adding selects nothing";
@@ -165,9 +157,9 @@ TEST_F(Win32Controls, ListCallsOnAnotherKindOfControlDoNothing)
 {
     BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
-    EXPECT_EQ(c.AddString(ID_DEVICE_ADDR, "x"), -1);
-    EXPECT_EQ(c.GetCount(ID_DEVICE_ADDR), 0);
-    EXPECT_EQ(c.GetCurSel(ID_EXIT), -1);
+    EXPECT_EQ(c.AddString(IDC_DEVICE_ADDR, "x"), -1);
+    EXPECT_EQ(c.GetCount(IDC_DEVICE_ADDR), 0);
+    EXPECT_EQ(c.GetCurSel(IDCANCEL), -1);
     EXPECT_EQ(c.GetText(4242), "");
     c.SetText(4242, "x");  // an unknown ID is ignored
 }
@@ -176,15 +168,15 @@ TEST_F(Win32Controls, EditTextSelectionAndFocus)
 {
     BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
-    c.SetText(ID_DEVICE_ADDR, "247");
-    EXPECT_EQ(c.GetText(ID_DEVICE_ADDR), "247");
-    c.SetText(ID_DEVICE_ADDR, "地址12");
-    EXPECT_EQ(c.GetText(ID_DEVICE_ADDR), "地址12");
-    c.SetFocus(ID_DEVICE_ADDR);
-    c.SelectAll(ID_DEVICE_ADDR);
-    EXPECT_EQ(GetFocus(), dlg.Item(ID_DEVICE_ADDR));
+    c.SetText(IDC_DEVICE_ADDR, "247");
+    EXPECT_EQ(c.GetText(IDC_DEVICE_ADDR), "247");
+    c.SetText(IDC_DEVICE_ADDR, "地址12");
+    EXPECT_EQ(c.GetText(IDC_DEVICE_ADDR), "地址12");
+    c.SetFocus(IDC_DEVICE_ADDR);
+    c.SelectAll(IDC_DEVICE_ADDR);
+    EXPECT_EQ(GetFocus(), dlg.Item(IDC_DEVICE_ADDR));
     DWORD start = 1, end = 0;
-    SendMessageW(dlg.Item(ID_DEVICE_ADDR), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(dlg.Item(IDC_DEVICE_ADDR), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 4u);  // four UTF-16 characters
 }
@@ -193,18 +185,18 @@ TEST_F(Win32Controls, ButtonAndLabelTextsEnableAndShow)
 {
     BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
-    c.SetText(ID_OPEN_PORT, "关闭端口");
-    EXPECT_EQ(TextOf(dlg.Item(ID_OPEN_PORT)), "关闭端口");
+    c.SetText(IDC_OPEN_PORT, "关闭端口");
+    EXPECT_EQ(TextOf(dlg.Item(IDC_OPEN_PORT)), "关闭端口");
     c.SetText(ID_LBL_PORT, "端口");
     EXPECT_EQ(c.GetText(ID_LBL_PORT), "端口");
-    c.EnableWindow(ID_PC_BAUD, false);
-    EXPECT_FALSE(IsWindowEnabled(dlg.Item(ID_PC_BAUD)));
-    c.EnableWindow(ID_PC_BAUD, true);
-    EXPECT_TRUE(IsWindowEnabled(dlg.Item(ID_PC_BAUD)));
-    c.ShowWindow(ID_ADDR_SET, true);
-    EXPECT_TRUE(IsWindowVisible(dlg.Item(ID_ADDR_SET)));
-    c.ShowWindow(ID_ADDR_SET, false);
-    EXPECT_FALSE(IsWindowVisible(dlg.Item(ID_ADDR_SET)));
+    c.EnableWindow(IDC_PC_BAUD, false);
+    EXPECT_FALSE(IsWindowEnabled(dlg.Item(IDC_PC_BAUD)));
+    c.EnableWindow(IDC_PC_BAUD, true);
+    EXPECT_TRUE(IsWindowEnabled(dlg.Item(IDC_PC_BAUD)));
+    c.ShowWindow(IDC_ADDR_SET, true);
+    EXPECT_TRUE(IsWindowVisible(dlg.Item(IDC_ADDR_SET)));
+    c.ShowWindow(IDC_ADDR_SET, false);
+    EXPECT_FALSE(IsWindowVisible(dlg.Item(IDC_ADDR_SET)));
 }
 
 TEST_F(Win32Controls, ColoursKeptForPainting)
@@ -212,11 +204,11 @@ TEST_F(Win32Controls, ColoursKeptForPainting)
     BareDialog& dlg = Dlg();
     CWin32Controls& c = dlg.Controls();
     EXPECT_EQ(c.TextColor(ID_LBL_PORT), CLR_BLACK);
-    EXPECT_FALSE(c.HasFaceColor(ID_OPEN_PORT));
-    c.SetFaceColor(ID_OPEN_PORT, CLR_BUTTON_FACE_OPEN);
-    c.SetTextColor(ID_LBL_WORK_MODE, CLR_RED);
-    EXPECT_EQ(c.FaceColor(ID_OPEN_PORT), CLR_BUTTON_FACE_OPEN);
-    EXPECT_EQ(c.TextColor(ID_LBL_WORK_MODE), CLR_RED);
+    EXPECT_FALSE(c.HasFaceColor(IDC_OPEN_PORT));
+    c.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE_OPEN);
+    c.SetTextColor(IDC_LBL_WORK_MODE, CLR_RED);
+    EXPECT_EQ(c.FaceColor(IDC_OPEN_PORT), CLR_BUTTON_FACE_OPEN);
+    EXPECT_EQ(c.TextColor(IDC_LBL_WORK_MODE), CLR_RED);
 }
 
 // The progress dialog of "搜索网关...": over the window, which takes no input

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "window/control_ids.h"
 #include "window/dlg_layout.h"
 
 namespace {
-constexpr int ID_OPEN_PORT = 1003;
-constexpr int ID_READ = 1005;
-constexpr int ID_LBL_WORK_MODE = 1062;
-constexpr int ID_LBL_BROADCAST = 1075;
+// A group box of the layout, which has no name of its own.
 constexpr int ID_GROUP_HART = 1066;
 
 class Win32Look : public SharedDialogTest {
@@ -50,15 +48,15 @@ TEST_F(Win32Look, WindowBackgroundBetweenAndBelowTheControls)
 TEST_F(Win32Look, LabelsShowTheirTextColourWithoutABoxOfTheDialogColour)
 {
     CWin32Controls& c = Dlg().Controls();
-    c.SetTextColor(ID_LBL_WORK_MODE, CLR_RED);
-    c.SetTextColor(ID_LBL_BROADCAST, CLR_BLUE);
+    c.SetTextColor(IDC_LBL_WORK_MODE, CLR_RED);
+    c.SetTextColor(IDC_LBL_BROADCAST, CLR_BLUE);
     Paint();
     const COLORREF dialogGrey = GetSysColor(COLOR_3DFACE);
     struct Case {
         int id;
         DlgColor text;
     };
-    for (const Case& k : {Case{ID_LBL_WORK_MODE, CLR_RED}, Case{ID_LBL_BROADCAST, CLR_BLUE}, Case{1011, CLR_BLACK}}) {
+    for (const Case& k : {Case{IDC_LBL_WORK_MODE, CLR_RED}, Case{IDC_LBL_BROADCAST, CLR_BLUE}, Case{1011, CLR_BLACK}}) {
         SCOPED_TRACE("label " + std::to_string(k.id));
         HWND label = Dlg().Item(k.id);
         EXPECT_GT(CountPixels(label, k.text), 0) << "text in its colour";
@@ -70,9 +68,9 @@ TEST_F(Win32Look, LabelsShowTheirTextColourWithoutABoxOfTheDialogColour)
 TEST_F(Win32Look, ALabelsShorterNewTextLeavesNothingOfTheOldOne)
 {
     CWin32Controls& c = Dlg().Controls();
-    HWND label = Dlg().Item(ID_LBL_BROADCAST);
-    c.SetTextColor(ID_LBL_BROADCAST, CLR_BLUE);
-    c.SetText(ID_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
+    HWND label = Dlg().Item(IDC_LBL_BROADCAST);
+    c.SetTextColor(IDC_LBL_BROADCAST, CLR_BLUE);
+    c.SetText(IDC_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
     PumpMessages();
     RECT r;
     GetClientRect(label, &r);
@@ -85,11 +83,11 @@ TEST_F(Win32Look, ALabelsShorterNewTextLeavesNothingOfTheOldOne)
         return n;
     };
     EXPECT_GT(blueRightOf(r.right / 2), 0);
-    c.SetText(ID_LBL_BROADCAST, "0");
+    c.SetText(IDC_LBL_BROADCAST, "0");
     PumpMessages();
     EXPECT_EQ(blueRightOf(r.right / 2), 0);
     ReleaseDC(label, dc);
-    c.SetText(ID_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
+    c.SetText(IDC_LBL_BROADCAST, "所在端口只有一台设备时可以填广播地址0");
 }
 
 TEST_F(Win32Look, GroupBoxGreyFrameOverTheWindowsBackground)
@@ -175,19 +173,19 @@ TEST(Win32LookDpi, SyntheticDpiChangedAt144And96RemakesTheCaptionsAndTakesTheSug
 TEST_F(Win32Look, ButtonFacesInTheirColoursForClosedAndOpenPort)
 {
     CWin32Controls& c = Dlg().Controls();
-    c.SetFaceColor(ID_READ, CLR_BUTTON_FACE);
-    c.SetTextColor(ID_READ, CLR_BUTTON_TEXT);
-    c.SetFaceColor(ID_OPEN_PORT, CLR_BUTTON_FACE);
+    c.SetFaceColor(IDC_READ, CLR_BUTTON_FACE);
+    c.SetTextColor(IDC_READ, CLR_BUTTON_TEXT);
+    c.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE);
     PumpMessages();
-    HDC dc = GetDC(Dlg().Item(ID_READ));
+    HDC dc = GetDC(Dlg().Item(IDC_READ));
     EXPECT_EQ(GetPixel(dc, 4, 4), CLR_BUTTON_FACE);
-    ReleaseDC(Dlg().Item(ID_READ), dc);
-    EXPECT_GT(CountPixels(Dlg().Item(ID_READ), CLR_BUTTON_TEXT), 0);
+    ReleaseDC(Dlg().Item(IDC_READ), dc);
+    EXPECT_GT(CountPixels(Dlg().Item(IDC_READ), CLR_BUTTON_TEXT), 0);
 
-    c.SetFaceColor(ID_OPEN_PORT, CLR_BUTTON_FACE_OPEN);
+    c.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE_OPEN);
     PumpMessages();
-    dc = GetDC(Dlg().Item(ID_OPEN_PORT));
+    dc = GetDC(Dlg().Item(IDC_OPEN_PORT));
     EXPECT_EQ(GetPixel(dc, 4, 4), CLR_BUTTON_FACE_OPEN);
-    ReleaseDC(Dlg().Item(ID_OPEN_PORT), dc);
+    ReleaseDC(Dlg().Item(IDC_OPEN_PORT), dc);
 }
 }  // namespace
