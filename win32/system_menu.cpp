@@ -23,10 +23,12 @@ void AddSystemMenuEntries(HWND window)
     if (menu == nullptr)
         return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, WideFromUtf8(Text(TextKey::MenuAbout)).c_str());
+    AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, L"");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     for (const MenuCommandRow& row : MENU_COMMANDS)
-        AppendMenuW(menu, MF_STRING, row.id, WideFromUtf8(Text(row.text)).c_str());
+        AppendMenuW(menu, MF_STRING, row.id, L"");
+    // The texts are named in one place, for the start and for a switch.
+    ShowSystemMenuTexts(window);
 }
 
 void ShowSystemMenuTexts(HWND window)

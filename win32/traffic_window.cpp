@@ -82,9 +82,9 @@ void CTrafficWindow::Append(const std::vector<std::string>& lines)
 
 void CTrafficWindow::ShowTexts()
 {
+    // Not made yet: its template will carry the shown language.
     if (!m_hWnd)
         return;
-    // Not made yet: its template will carry the shown language.
     SetWindowTextW(m_hWnd, WideFromUtf8(Text(TextKey::TrafficCaption)).c_str());
     for (const TrafficRow& row : TRAFFIC_CONTROLS)
         if (row.text != TextKey::NoText)
