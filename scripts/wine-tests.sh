@@ -12,6 +12,7 @@
 # The window's tests draw on an Xvfb display started here, with the fonts and
 # window settings of scripts/wine-display.reg in the prefix.
 # One persistent Wine server serves the whole run; it is stopped at the end.
+# Arguments go to ctest (-R win32.SessionEnd runs a few).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -98,4 +99,4 @@ wine wineboot </dev/null >/dev/null 2>&1 || true
 export KT_WINE_RUN_DIR=$run KT_LINUX_BUILD=$linux_build
 export KT_COM_SIM=COM5 KT_COM_SILENT=COM6 KT_COM_BAD_TRAILER=COM7 KT_COM_PAIR_A=COM8 KT_COM_PAIR_B=COM9
 export KT_PTY_SIM=$com5
-ctest --test-dir "$win_build" --output-on-failure -j"${KT_JOBS:-2}" </dev/null
+ctest --test-dir "$win_build" --output-on-failure -j"${KT_JOBS:-2}" "$@" </dev/null

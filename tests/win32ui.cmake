@@ -6,7 +6,7 @@
 add_executable(test_win32ui win32ui/dialog_fixture.cpp win32ui/controls_win32_test.cpp
   win32ui/language_win32_test.cpp win32ui/look_win32_test.cpp win32ui/params_file_win32_test.cpp
   win32ui/platform_win32_test.cpp win32ui/port_list_win32ui_test.cpp win32ui/program_win32_test.cpp
-  win32ui/text_fit_win32_test.cpp win32ui/traffic_win32_test.cpp win32ui/window_win32_test.cpp
+  win32ui/session_end_win32_test.cpp win32ui/text_fit_win32_test.cpp win32ui/traffic_win32_test.cpp win32ui/window_win32_test.cpp
   # The manifest (common controls 6) and icon 128, as kt5530.exe has them.
   $<TARGET_OBJECTS:kt5530_win32_resources>)
 target_link_libraries(test_win32ui PRIVATE kt5530_win32 kt5530_test_support gtest_main)
@@ -20,6 +20,14 @@ target_compile_definitions(test_win32ui PRIVATE KT_WIN32_GUI_PATH="${KT_GUI_PATH
 # test discovery.)
 gtest_discover_tests(test_win32ui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   TEST_PREFIX "win32." PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_serial_peers)
+# The session's end during a command once more, under Wine's checking heap:
+# freed blocks are filled and checked, so a command that used its window's
+# logic after it was freed would fault or be reported.
+add_test(NAME win32.session_end_under_wines_checking_heap
+  COMMAND test_win32ui --gtest_filter=SessionEnd.*)
+set_tests_properties(win32.session_end_under_wines_checking_heap PROPERTIES TIMEOUT 240
+  RESOURCE_LOCK wine_serial_peers ENVIRONMENT "WINEDEBUG=warn+heap"
+  FAIL_REGULAR_EXPRESSION "err:heap|warn:heap|page fault|Unhandled exception")
 
 # One .exe a user copies: only Windows' own DLLs among its imports.
 add_test(NAME win32.kt5530_exe_imports_only_windows_dlls

@@ -10,7 +10,43 @@
 
 namespace {
 void SetResult(HWND hDlg, LRESULT result) { SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, result); }
+
+BOOL CALLBACK CancelCommandDialog(HWND h, LPARAM window)
+{
+    // A box, a file dialog or the About box that a command waits on: Cancel
+    // (Esc) ends each, an OK-only box included. Disabled ones are owners
+    // under a modal one; the configuration window is not a command's.
+    wchar_t cls[16] = {};
+    GetClassNameW(h, cls, 16);
+    if (h != reinterpret_cast<HWND>(window) && IsWindowVisible(h) && IsWindowEnabled(h) &&
+        lstrcmpW(cls, L"#32770") == 0)
+        PostMessageW(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return TRUE;
+}
 }  // namespace
+
+template <class Call>
+auto CKT5530Window::InLogicCall(Call call) -> decltype(call())
+{
+    struct Scope {
+        CKT5530Window& w;
+        ~Scope() { w.LeaveLogicCall(); }
+    } scope{*this};
+    ++m_nLogicCalls;
+    return call();
+}
+
+void CKT5530Window::LeaveLogicCall()
+{
+    if (--m_nLogicCalls > 0 || !m_bEndAfterCommand)
+        return;
+    // The command that the session's end came through has returned.
+    m_bEndAfterCommand = false;
+    EndLogic();
+    HoldMessageBoxes(false);
+    if (HWND h = m_controls.Dialog())
+        EndDialog(h, IDCANCEL);
+}
 
 CKT5530Window::CKT5530Window(std::string settingsPath, CKT5530Dlg::PortLister listPorts,
                              CKT5530Dlg::PortDescriber describePort)
@@ -18,8 +54,9 @@ CKT5530Window::CKT5530Window(std::string settingsPath, CKT5530Dlg::PortLister li
                                            std::move(describePort)))
 {
     // The traffic window's buttons reach the logic while it lives.
-    m_controls.SetTrafficCommands([this] { if (m_logic) m_logic->OnBnClickedTrafficClear(); },
-                                  [this] { if (m_logic) m_logic->OnBnClickedTrafficSave(); });
+    m_controls.SetTrafficCommands(
+        [this] { InLogicCall([this] { if (m_logic) m_logic->OnBnClickedTrafficClear(); }); },
+        [this] { InLogicCall([this] { if (m_logic) m_logic->OnBnClickedTrafficSave(); }); });
     HINSTANCE instance = GetModuleHandleW(nullptr);
     m_hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
@@ -76,7 +113,9 @@ INT_PTR CALLBACK CKT5530Window::DialogProc(HWND hDlg, UINT msg, WPARAM wParam, L
     if (msg == WM_INITDIALOG)
         SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
     auto* self = reinterpret_cast<CKT5530Window*>(GetWindowLongPtrW(hDlg, DWLP_USER));
-    return self != nullptr ? self->OnMessage(hDlg, msg, wParam, lParam) : FALSE;
+    if (self == nullptr)
+        return FALSE;
+    return self->InLogicCall([&] { return self->OnMessage(hDlg, msg, wParam, lParam); });
 }
 
 INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -115,14 +154,8 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
         }
         return FALSE;
     case WM_ENDSESSION:
-        // Logging off ends the process without ending the modal run: write
-        // the settings back now. The window ends too: a session that goes on
-        // after all (a program closed for an update) would keep a window
-        // whose buttons have no logic behind them.
-        if (wParam) {
-            EndLogic();
-            EndDialog(hDlg, IDCANCEL);
-        }
+        if (wParam)
+            OnEndSession(hDlg);
         SetResult(hDlg, 0);
         return TRUE;
     case WM_DESTROY:
@@ -131,6 +164,29 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
     default:
         return FALSE;
     }
+}
+
+void CKT5530Window::OnEndSession(HWND hDlg)
+{
+    // Logging off ends the process without ending the modal run, as soon as
+    // this message is answered: the settings go to disk before that. The
+    // window ends too: a session that goes on after all (a program closed
+    // for an update) would keep a window whose buttons have no logic behind
+    // them.
+    if (m_nLogicCalls <= 1 || !m_logic) {
+        // Only this message is in the logic's hands: nothing runs under it.
+        EndLogic();
+        EndDialog(hDlg, IDCANCEL);
+        return;
+    }
+    // A command waits in a nested loop below: it keeps its logic. It stops
+    // at its next step, shows nothing more, and the window ends once it has
+    // returned (LeaveLogicCall).
+    m_logic->WriteSettingsNow();
+    m_logic->RequestStop();
+    HoldMessageBoxes(true);
+    EnumThreadWindows(GetCurrentThreadId(), &CancelCommandDialog, reinterpret_cast<LPARAM>(hDlg));
+    m_bEndAfterCommand = true;
 }
 
 void CKT5530Window::OnInitDialog(HWND hDlg)

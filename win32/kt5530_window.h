@@ -3,6 +3,9 @@
 // from the layout table and laid out by the Windows dialog manager, with the
 // window's logic (CKT5530Dlg) behind it. Owns the logic: destroying it (when
 // the modal run ends, or when the session ends) writes the settings back.
+// A session that ends while a command runs never frees the logic under it:
+// the settings are written at once, the command is asked to stop, and the
+// window and its logic end when the command has returned.
 #include <windows.h>
 
 #include <memory>
@@ -44,7 +47,13 @@ private:
     INT_PTR OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
     void OnInitDialog(HWND hDlg);
     void OnCommand(int id, int code);
+    void OnEndSession(HWND hDlg);
     void EndLogic();
+    // Every call into the logic runs inside one: the session's end waits for
+    // the outermost to return.
+    template <class Call>
+    auto InLogicCall(Call call) -> decltype(call());
+    void LeaveLogicCall();
 
     CWin32Controls m_controls;
     DlgPaintObjects m_paint;
@@ -52,4 +61,10 @@ private:
     HICON m_hIcon = nullptr;
     HICON m_hSmallIcon = nullptr;
     std::unique_ptr<CKT5530Dlg> m_logic;
+    // Calls into the logic (window messages, the traffic window's buttons)
+    // that have not returned: more than one means a command's nested loop
+    // (a box, a file dialog, the scan's progress) is below the current one.
+    int m_nLogicCalls = 0;
+    // The session has ended during a command: end when it has returned.
+    bool m_bEndAfterCommand = false;
 };

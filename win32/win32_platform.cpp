@@ -13,6 +13,7 @@
 namespace {
 int g_busyDepth = 0;
 bool g_boxUp = false;
+bool g_boxesHeld = false;
 HWND g_boxOwner = nullptr;
 HCURSOR g_cursorBefore = nullptr;
 
@@ -21,6 +22,8 @@ HCURSOR ArrowCursor() { return LoadCursorW(nullptr, IDC_ARROW); }
 
 void ShowMessageBox(const std::string& textUtf8, unsigned type)
 {
+    if (g_boxesHeld)
+        return;
     // Only the information icon is asked for by name; everything else warns.
     const UINT icon = (type & 0xF0) == MB_ICONINFORMATION ? MB_ICONINFORMATION : MB_ICONWARNING;
     // The user reads the box with the normal arrow; a busy cursor returns after it.
@@ -69,6 +72,8 @@ void ForgetMessageBoxOwner(HWND window)
     if (g_boxOwner == window)
         g_boxOwner = nullptr;
 }
+
+void HoldMessageBoxes(bool hold) { g_boxesHeld = hold; }
 
 bool RegisterForRestart()
 {

@@ -16,6 +16,9 @@ void InstallWin32Platform();
 void SetMessageBoxOwner(HWND owner);
 // Clears the owner if it is window (a window going away).
 void ForgetMessageBoxOwner(HWND window);
+// While held, a message box is not shown (the session is ending: nobody is
+// left to read it, and it would keep the command from returning).
+void HoldMessageBoxes(bool hold);
 
 // Asks Windows to start the program again after it was ended for an update
 // or by a crash or hang (Vista and later); false when refused.

@@ -59,7 +59,9 @@ void CKT5530Dlg::OnScanGateway()
             MoveTrafficToLog();
             const std::string text = TextWith(
                 TextKey::ScanTrying, {port, ScanLineText(line), std::to_string(index + 1), std::to_string(count)});
-            return !m_ui.StepScanProgress(index, text);
+            const bool cancelled = m_ui.StepScanProgress(index, text);
+            // The session may have ended while the step let the messages through.
+            return !cancelled && !m_bStopRequested;
         });
     MoveTrafficToLog();
     m_ui.EndScanProgress();

@@ -1,6 +1,10 @@
 #include "window/kt5530_dlg.h"
 
+#include <cstdio>
+
 #include "link/port_list.h"
+#include "platform/paths.h"
+#include "settings/safe_replace.h"
 
 std::vector<std::string> CKT5530Dlg::SystemPorts() { return ListSerialPorts(); }
 
@@ -23,4 +27,25 @@ CKT5530Dlg::~CKT5530Dlg()
         ClosePort(m_serial);
     // The core's messages are Chinese again, as in a program without a window.
     SetShownLanguage(TextLanguage::Chinese);
+}
+
+void CKT5530Dlg::WriteSettingsNow()
+{
+    // Written as the settings record writes itself back when destroyed; a
+    // file that could not be opened is left alone there too.
+    if (m_iniFile.m_pFile == nullptr)
+        return;
+    std::string content;
+    for (int i = 0; i < m_iniFile.m_nCount; ++i) {
+        content += m_iniFile.m_keys[i];
+        content += '=';
+        content += m_iniFile.m_values[i];
+        content += TEXT_LINE_END;
+    }
+    // Windows replaces no file that is held open: the record lets its file
+    // go for the replace and holds the new one, which it writes back again
+    // when destroyed.
+    std::fclose(m_iniFile.m_pFile);
+    ReplaceFileContent(m_iniFile.m_szPath, content);
+    m_iniFile.m_pFile = OpenFileForUpdate(m_iniFile.m_szPath);
 }

@@ -75,6 +75,16 @@ public:
     // in the settings file (dlg_language.cpp).
     void OnSwitchLanguage();
 
+    // The session ends while a command runs (its box, file dialog or the
+    // scan's progress let the news in): the command stops at its next step,
+    // a scan between tries, a read or write once its exchange is over. The
+    // front end ends the window only after the command has returned.
+    void RequestStop() { m_bStopRequested = TRUE; }
+    BOOL StopRequested() const { return m_bStopRequested; }
+    // Writes the settings file back now, as the destructor will again, for a
+    // front end that must have it on disk before it answers the system.
+    void WriteSettingsNow();
+
     // Read-only state, for tests and front ends.
     const CSerialPort& SerialPort() const { return m_serial; }
     BOOL ParamsRead() const { return m_bParamsRead; }
@@ -156,5 +166,6 @@ private:
     DeviceParams m_readParams;
     DeviceParams m_writeParams;
     BOOL m_bParamsRead = FALSE;
+    BOOL m_bStopRequested = FALSE;
     CConfigFile m_iniFile;
 };

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "win32/dlg_template.h"
+#include "platform/app_message_box.h"
+#include "platform/busy_cursor.h"
 #include "platform/text_win32.h"
+#include "win32/win32_platform.h"
 
 namespace {
 std::function<void(HWND)> g_modalAction;
@@ -76,6 +79,14 @@ INT_PTR CALLBACK BareDialog::Proc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPa
     if (self != nullptr && OnLookMessage(msg, wParam, lParam, self->m_controls, self->m_paint, result))
         return result;
     return FALSE;
+}
+
+RealBoxes::RealBoxes() { InstallWin32Platform(); }
+
+RealBoxes::~RealBoxes()
+{
+    SetAppMessageBoxHandler(nullptr);
+    SetBusyCursorHooks({});
 }
 
 void PumpMessages()

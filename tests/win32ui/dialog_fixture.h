@@ -42,6 +42,15 @@ protected:
     static BareDialog* s_dlg;
 };
 
+// The program's own message box (a loop of its own, owned by the window) and
+// busy cursor instead of a test's recorder, for the object's life.
+struct RealBoxes {
+    RealBoxes();
+    ~RealBoxes();
+    RealBoxes(const RealBoxes&) = delete;
+    RealBoxes& operator=(const RealBoxes&) = delete;
+};
+
 // Pumps the thread's messages until nothing is left, so that painting is done.
 void PumpMessages();
 

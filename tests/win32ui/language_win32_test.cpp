@@ -118,16 +118,6 @@ void ExpectShownIn(HWND window, TextLanguage language, bool portOpen)
     }
 }
 
-// The program's own message box instead of the recorder, for a while.
-struct RealBoxes {
-    RealBoxes() { InstallWin32Platform(); }
-    ~RealBoxes()
-    {
-        SetAppMessageBoxHandler(nullptr);
-        SetBusyCursorHooks({});
-    }
-};
-
 struct SeenBox {
     std::string text;
     std::string ok;

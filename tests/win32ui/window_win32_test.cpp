@@ -20,17 +20,6 @@
 namespace {
 std::vector<std::string> NoPorts() { return {}; }
 
-// The program's own message box and busy cursor instead of the recorder, for
-// one test.
-struct RealBoxes {
-    RealBoxes() { InstallWin32Platform(); }
-    ~RealBoxes()
-    {
-        SetAppMessageBoxHandler(nullptr);
-        SetBusyCursorHooks({});
-    }
-};
-
 class Win32Window : public ::testing::Test {
 protected:
     TempDir dir;
