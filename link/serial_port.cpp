@@ -61,11 +61,15 @@ std::string SerialLineRefusedText(DWORD asked, DWORD rateRead)
 
 std::string SerialGoneText(const std::string& name) { return TextWith(TextKey::MsgPortGone, {name}); }
 
-bool SerialWin32ErrorMeansGone(DWORD error)
+bool SerialWin32ErrorMeansGone(DWORD error, SerialWin32Call call)
 {
     for (DWORD gone : SERIAL_WIN32_GONE_ERRORS)
         if (error == gone)
             return true;
+    if (call == SerialWin32Call::Data)
+        for (DWORD gone : SERIAL_WIN32_GONE_DATA_ERRORS)
+            if (error == gone)
+                return true;
     return false;
 }
 

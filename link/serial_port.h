@@ -28,10 +28,18 @@ struct CSerialPort {
 std::string SerialGoneText(const std::string& name);
 
 // The Windows port calls' errors that mean the device itself is gone
-// (ERROR_ACCESS_DENIED, ERROR_BAD_COMMAND, ERROR_OPERATION_ABORTED,
-// ERROR_DEVICE_REMOVED), by number so that the table is tested on every platform.
-constexpr DWORD SERIAL_WIN32_GONE_ERRORS[] = {5, 22, 995, 1617};
-bool SerialWin32ErrorMeansGone(DWORD error);
+// (ERROR_ACCESS_DENIED, ERROR_NOT_READY, ERROR_BAD_COMMAND,
+// ERROR_OPERATION_ABORTED, ERROR_DEVICE_NOT_CONNECTED, ERROR_DEVICE_REMOVED),
+// by number so that the tables are tested on every platform.
+constexpr DWORD SERIAL_WIN32_GONE_ERRORS[] = {5, 21, 22, 995, 1167, 1617};
+// Errors that mean it too, but only from the calls that move data (read,
+// write, the bytes waiting), which every serial driver serves:
+// ERROR_INVALID_FUNCTION (Wine, after the device went) and ERROR_GEN_FAILURE
+// (USB serial drivers). From a line setting or a purge they may only be the
+// driver refusing a setting or a request it lacks.
+constexpr DWORD SERIAL_WIN32_GONE_DATA_ERRORS[] = {1, 31};
+enum class SerialWin32Call { Setting, Data };
+bool SerialWin32ErrorMeansGone(DWORD error, SerialWin32Call call = SerialWin32Call::Setting);
 
 // How setting a line's rate, parity and stop bits went: a rate the driver
 // does not take is not the same as a device that takes no settings at all

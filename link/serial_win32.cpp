@@ -15,16 +15,19 @@ namespace {
 
 HANDLE Handle(const CSerialPort& port) { return reinterpret_cast<HANDLE>(port.m_hCom); }
 
-// The portable table holds these by number; it must name the same errors.
-static_assert(ERROR_ACCESS_DENIED == 5 && ERROR_BAD_COMMAND == 22 && ERROR_OPERATION_ABORTED == 995 &&
+// The portable tables hold these by number; they must name the same errors.
+static_assert(ERROR_ACCESS_DENIED == 5 && ERROR_NOT_READY == 21 && ERROR_BAD_COMMAND == 22 &&
+                  ERROR_OPERATION_ABORTED == 995 && ERROR_DEVICE_NOT_CONNECTED == 1167 &&
                   ERROR_DEVICE_REMOVED == 1617,
               "SERIAL_WIN32_GONE_ERRORS must list the device-gone errors");
+static_assert(ERROR_INVALID_FUNCTION == 1 && ERROR_GEN_FAILURE == 31,
+              "SERIAL_WIN32_GONE_DATA_ERRORS must list the data calls' device-gone errors");
 
 // After a failed port call: a pulled adapter fails every call on its handle
-// with one of the device-gone errors.
-void NoteGone(CSerialPort& port)
+// with one of the device-gone errors (which ones depends on the call).
+void NoteGone(CSerialPort& port, SerialWin32Call call)
 {
-    if (SerialWin32ErrorMeansGone(GetLastError()))
+    if (SerialWin32ErrorMeansGone(GetLastError(), call))
         port.m_bGone = TRUE;
 }
 
@@ -167,7 +170,7 @@ void ClosePort(CSerialPort& port)
 void SerialPurge(CSerialPort& port)
 {
     if (port.m_hCom != SERIAL_NO_HANDLE && !PurgeComm(Handle(port), SERIAL_PURGE_ALL))
-        NoteGone(port);
+        NoteGone(port, SerialWin32Call::Setting);
 }
 
 void SerialClearErrors(CSerialPort& port)
@@ -175,7 +178,7 @@ void SerialClearErrors(CSerialPort& port)
     // A line error halts the port's reads until it is cleared; what it was is not our business.
     DWORD errors = 0;
     if (port.m_hCom != SERIAL_NO_HANDLE && !ClearCommError(Handle(port), &errors, nullptr))
-        NoteGone(port);
+        NoteGone(port, SerialWin32Call::Data);
 }
 
 int SerialBytesWaiting(CSerialPort& port)
@@ -185,7 +188,7 @@ int SerialBytesWaiting(CSerialPort& port)
     if (port.m_hCom == SERIAL_NO_HANDLE)
         return 0;
     if (!ClearCommError(Handle(port), &errors, &stat)) {
-        NoteGone(port);
+        NoteGone(port, SerialWin32Call::Data);
         return 0;
     }
     return static_cast<int>(stat.cbInQue > 0x7FFFFFFF ? 0x7FFFFFFF : stat.cbInQue);
@@ -198,7 +201,7 @@ int SerialReadNow(CSerialPort& port, std::uint8_t* buf, int max)
     // The read time-outs set at open make this return at once.
     DWORD got = 0;
     if (!ReadFile(Handle(port), buf, static_cast<DWORD>(max), &got, nullptr)) {
-        NoteGone(port);
+        NoteGone(port, SerialWin32Call::Data);
         return 0;
     }
     return static_cast<int>(got);
@@ -212,7 +215,7 @@ BOOL SerialWriteAll(CSerialPort& port, const std::uint8_t* data, std::uint32_t n
     // time-out set at open has passed.
     DWORD written = 0;
     if (!WriteFile(Handle(port), data, n, &written, nullptr)) {
-        NoteGone(port);
+        NoteGone(port, SerialWin32Call::Data);
         return FALSE;
     }
     return written == n ? TRUE : FALSE;

@@ -4,6 +4,7 @@
 // session ends.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 
 #include "support/message_recorder.h"
@@ -204,5 +205,29 @@ TEST_F(Win32Window, CloseBoxEndsTheWindowAsTheExitButtonDoes)
     PumpMessages();
     EXPECT_FALSE(IsWindowVisible(window.Window()));
     EXPECT_TRUE(messages.texts().empty());
+}
+}  // namespace
+
+namespace {
+// The adapter pulled while its port is open: the simulator hangs its line up
+// after one answer. Wine fails the calls on such a line with ERROR_NOT_READY
+// or ERROR_INVALID_FUNCTION, which the window must take as a device gone.
+TEST(Win32WindowPulledPort, ReadAfterThePortWentSaysPortGoneAndClosesIt)
+{
+    const char* com = std::getenv("KT_COM_HANGS_UP");
+    if (com == nullptr)
+        GTEST_SKIP() << "needs a simulator that hangs up on a COM port (scripts/wine-tests.sh)";
+    TempDir dir;
+    MessageRecorder messages;
+    CKT5530Window window(dir.file("KT_5530.ini"), [com] { return std::vector<std::string>{com}; });
+    ASSERT_NE(window.Create(), nullptr);
+    PumpMessages();
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_OPEN_PORT, BN_CLICKED), 0);
+    ASSERT_TRUE(window.Logic()->SerialPort().m_bOpen) << (messages.texts().empty() ? "" : messages.texts()[0]);
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_READ, BN_CLICKED), 0);
+    ASSERT_EQ(messages.texts(), std::vector<std::string>{"参数读取完成！"});
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_READ, BN_CLICKED), 0);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"参数读取完成！", std::string("端口已断开：") + com}));
+    EXPECT_FALSE(window.Logic()->SerialPort().m_bOpen) << "closed as 关闭端口 does, to be opened again";
 }
 }  // namespace
