@@ -158,6 +158,11 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
             OnEndSession(hDlg);
         SetResult(hDlg, 0);
         return TRUE;
+    case WM_ENABLE:
+        // A box, the scan's progress or another command has the window
+        // disabled: the traffic window's buttons, which start commands too, with it.
+        m_controls.EnableTrafficCommands(wParam != FALSE);
+        return FALSE;
     case WM_DESTROY:
         ForgetMessageBoxOwner(hDlg);
         return FALSE;

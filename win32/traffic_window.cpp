@@ -122,6 +122,15 @@ void CTrafficWindow::Layout()
                  std::max(0L, buttonTop - margin.bottom - margin.top), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CTrafficWindow::EnableCommands(bool enable)
+{
+    m_bCommandsEnabled = enable;
+    if (m_hWnd == nullptr)
+        return;
+    for (int id : {IDC_TRAFFIC_SAVE, IDC_TRAFFIC_CLEAR})
+        EnableWindow(GetDlgItem(m_hWnd, id), enable ? TRUE : FALSE);
+}
+
 INT_PTR CALLBACK CTrafficWindow::DialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG) {
@@ -153,6 +162,7 @@ INT_PTR CTrafficWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM)
         g_filtered = this;
         m_hFilter = SetWindowsHookExW(WH_MSGFILTER, &CTrafficWindow::KeyboardFilter, nullptr, GetCurrentThreadId());
         Layout();
+        EnableCommands(m_bCommandsEnabled);
         return TRUE;
     }
     case WM_SIZE:
@@ -161,12 +171,20 @@ INT_PTR CTrafficWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM)
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_TRAFFIC_CLEAR:
-            if (HIWORD(wParam) == BN_CLICKED && m_onClear)
+            if (HIWORD(wParam) == BN_CLICKED && m_onClear && m_bCommandsEnabled)
                 m_onClear();
             return TRUE;
         case IDC_TRAFFIC_SAVE:
-            if (HIWORD(wParam) == BN_CLICKED && m_onSave)
+            if (HIWORD(wParam) == BN_CLICKED && m_onSave && m_bCommandsEnabled) {
+                // Saving is a command: the configuration window takes no other
+                // while the Save As dialog is up (which disables only this one).
+                HWND owner = GetWindow(m_hWnd, GW_OWNER);
+                if (owner)
+                    EnableWindow(owner, FALSE);
                 m_onSave();
+                if (owner)
+                    EnableWindow(owner, TRUE);
+            }
             return TRUE;
         case IDCANCEL:  // Esc and the close box
             ShowWindow(m_hWnd, SW_HIDE);

@@ -30,6 +30,11 @@ public:
     // nothing before Show.
     void ShowTexts();
 
+    // The buttons start commands of the configuration window's logic: they
+    // are disabled while that window is (a box, the scan, another command).
+    // The lines stay readable meanwhile.
+    void EnableCommands(bool enable);
+
     // The window, nullptr before the first Show and after its owner has gone.
     HWND Window() const { return m_hWnd; }
 
@@ -45,6 +50,7 @@ private:
     HFONT m_hFont = nullptr;
     HHOOK m_hFilter = nullptr;
     int m_nWidestLine = 0;  // pixels, for the list's sideways scrolling
+    bool m_bCommandsEnabled = true;
     std::function<void()> m_onClear;
     std::function<void()> m_onSave;
 };

@@ -74,6 +74,8 @@ public:
     }
     // The traffic window; its Window() is nullptr until it is first shown.
     const CTrafficWindow& TrafficWindow() const { return m_traffic; }
+    // The traffic window's buttons follow the configuration window's being enabled.
+    void EnableTrafficCommands(bool enable) { m_traffic.EnableCommands(enable); }
 
     // --- Language ---
     void ShowLanguage() override;

@@ -147,3 +147,69 @@ TEST(Win32Traffic, SaveWritesTheLinesThroughWinesSaveAsDialog_WindowsOwnDialogNo
     EXPECT_EQ(ReadWholeFile(path), lines[0] + "\r\n" + lines[1] + "\r\n") << "Windows text lines";
     EXPECT_EQ(messages.texts().size(), 1u) << "the read's message only";
 }
+
+// A box or the scan disables the configuration window, so that no second
+// command starts under the first: the traffic window's buttons, which start
+// commands too, go with it; its lines stay readable. Its own Save As
+// disables the configuration window in turn.
+TEST(Win32Traffic, ButtonsAreDisabledUnderABoxAndDuringAScanAsTheWindowIs)
+{
+    const char* com = std::getenv("KT_COM_SILENT");
+    if (com == nullptr)
+        GTEST_SKIP() << "needs a silent COM port for a long scan (scripts/wine-tests.sh)";
+    TempDir dir;
+    RealBoxes boxes;
+    CKT5530Window window(dir.file("KT_5530.ini"), [com] { return std::vector<std::string>{com}; });
+    ASSERT_NE(window.Create(), nullptr);
+    PumpMessages();
+    HWND main = window.Window();
+    SendMessageW(main, WM_SYSCOMMAND, IDM_TRAFFIC_LOG, 0);
+    PumpMessages();
+    HWND traffic = window.Controls().TrafficWindow().Window();
+    ASSERT_NE(traffic, nullptr);
+    struct State {
+        bool main, save, clear, list;
+    };
+    auto Now = [&] {
+        return State{IsWindowEnabled(main) != FALSE, IsWindowEnabled(GetDlgItem(traffic, IDC_TRAFFIC_SAVE)) != FALSE,
+                     IsWindowEnabled(GetDlgItem(traffic, IDC_TRAFFIC_CLEAR)) != FALSE,
+                     IsWindowEnabled(GetDlgItem(traffic, IDC_TRAFFIC_LIST)) != FALSE};
+    };
+
+    State underBox{true, true, true, false};
+    WhenModalUp([&](HWND box) {
+        underBox = Now();
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    Click(main, IDC_READ);  // the port is closed: one box
+    EXPECT_FALSE(underBox.main);
+    EXPECT_FALSE(underBox.save);
+    EXPECT_FALSE(underBox.clear);
+    EXPECT_TRUE(underBox.list) << "the lines stay readable";
+    State after = Now();
+    EXPECT_TRUE(after.main && after.save && after.clear) << "enabled again with the window";
+
+    State duringScan{true, true, true, false};
+    WhenModalUp([&](HWND progress) {
+        duringScan = Now();
+        PostMessageW(progress, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageW(main, WM_SYSCOMMAND, IDM_SCAN_GATEWAY, 0);
+    EXPECT_FALSE(duringScan.main);
+    EXPECT_FALSE(duringScan.save) << "its Save As would have paused the scan";
+    EXPECT_FALSE(duringScan.clear);
+    EXPECT_TRUE(duringScan.list);
+    after = Now();
+    EXPECT_TRUE(after.main && after.save && after.clear);
+
+    State underSaveAs{true, true, true, false};
+    WhenModalUp([&](HWND saveAs) {
+        underSaveAs = Now();
+        PostMessageW(saveAs, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    Click(traffic, IDC_TRAFFIC_SAVE);
+    EXPECT_FALSE(underSaveAs.main) << "no command of the window starts under the traffic window's Save As";
+    EXPECT_FALSE(underSaveAs.save) << "a second click would stack a second dialog";
+    after = Now();
+    EXPECT_TRUE(after.main && after.save && after.clear);
+}
