@@ -56,6 +56,7 @@ Var AllUsers     ; 1 for the all-users install
 Var DirGiven     ; 1 when /D= named the folder
 Var RadioUser
 Var RadioAll
+Var Registered   ; uninstaller: 1 when its folder is the registered install
 
 !insertmacro MUI_PAGE_WELCOME
 Page custom ScopePage ScopePageLeave
@@ -209,6 +210,7 @@ Function ${un}RefuseWhileRunning
 FunctionEnd
 !macroend
 !insertmacro RUNNING_CHECK ""
+!insertmacro RUNNING_CHECK "un."
 
 Section "${PRODUCT_NAME}"
   Call RefuseWhileRunning
@@ -259,10 +261,17 @@ Function un.onInit
   ${If} ${RunningX64}
     SetRegView 64
   ${EndIf}
-  ; An all-users copy is the one the machine-wide registration names.
+  ; This uninstaller acts for an install only when the registration names its
+  ; folder: HKLM for all users, else HKCU for the current user. A copy left in
+  ; an old install folder or put into a portable folder leaves the
+  ; registration and the shortcut, which belong to another install.
   SetShellVarContext current
+  StrCpy $AllUsers 0
+  StrCpy $Registered 0
   ReadRegStr $0 HKLM "${UNINST_KEY}" "InstallLocation"
-  ${If} $0 == $INSTDIR
+  ReadRegStr $1 HKCU "${UNINST_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} $0 == $INSTDIR
     UserInfo::GetAccountType
     Pop $1
     ${If} $1 != "Admin"
@@ -271,20 +280,45 @@ Function un.onInit
       Quit
     ${EndIf}
     SetShellVarContext all
+    StrCpy $AllUsers 1
+    StrCpy $Registered 1
+  ${ElseIf} $1 != ""
+  ${AndIf} $1 == $INSTDIR
+    StrCpy $Registered 1
   ${EndIf}
 FunctionEnd
 
 ; Only the files the installer put there; the folder goes when nothing else
 ; is left in it. The user's settings (%APPDATA%\kt5530\, or a KT_5530.ini a
-; portable copy left in this folder) stay.
+; portable copy left in this folder) stay. A folder that is neither the
+; registered install nor marked by the installer is a portable copy's: only
+; this uninstaller goes.
 Section "Uninstall"
-  Delete "$INSTDIR\kt5530.exe"
-  Delete "$INSTDIR\kt5530ctl.exe"
-  Delete "$INSTDIR\kt5530-sim.exe"
-  Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\${MARKER}"
+  ${If} $Registered == 1
+  ${OrIf} ${FileExists} "$INSTDIR\${MARKER}"
+    Call un.RefuseWhileRunning
+    ; A program that cannot be removed keeps the uninstaller and the
+    ; registration, so that the uninstall can be done again.
+    ClearErrors
+    Delete "$INSTDIR\kt5530.exe"
+    Delete "$INSTDIR\kt5530ctl.exe"
+    Delete "$INSTDIR\kt5530-sim.exe"
+    ${If} ${Errors}
+      MessageBox MB_ICONSTOP "无法删除 $INSTDIR 中的程序文件：请关闭正在运行的 ${PRODUCT_NAME}，然后重新运行卸载程序。" /SD IDOK
+      SetErrorLevel ${EXIT_REFUSED}
+      Abort
+    ${EndIf}
+    Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\${MARKER}"
+  ${Else}
+    DetailPrint "$INSTDIR 不是 ${PRODUCT_NAME} 的安装文件夹：只删除卸载程序本身。"
+  ${EndIf}
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  Delete "${SHORTCUT}"
-  DeleteRegKey SHCTX "${UNINST_KEY}"
+  ${If} $Registered == 1
+    Delete "${SHORTCUT}"
+    DeleteRegKey SHCTX "${UNINST_KEY}"
+  ${Else}
+    DetailPrint "登记信息和开始菜单快捷方式属于另一处安装，保持不变。"
+  ${EndIf}
 SectionEnd

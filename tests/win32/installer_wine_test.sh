@@ -119,7 +119,7 @@ close_window "$program" || { echo "FAIL: the window did not close"; failed=1; }
 check "settings written to %APPDATA%\\kt5530\\KT_5530.ini" test -s "$settings"
 check "no settings beside the installed program" test ! -e "$inst/KT_5530.ini"
 
-echo "== a running copy is not replaced =="
+echo "== a running copy is neither replaced nor removed =="
 # Every file of the install, the shortcut and the registration.
 install_state() {
   (cd "$inst" && find . -type f -print0 | sort -z | xargs -0 md5sum) 2>/dev/null
@@ -170,6 +170,9 @@ ctl_stop() {  # the end of its input: it refuses the empty block and ends
   wait "$running" 2>/dev/null || true
 }
 install_silently() { wine "$setup" /S </dev/null >/dev/null 2>&1; }
+# Run in place (_?=): its own exit status, not that of the copy of itself it
+# otherwise starts in %TEMP%.
+uninstall_in_place() { wine "$inst/uninstall.exe" /S "_?=$winst" </dev/null >/dev/null 2>&1; }
 # The install made to look older, so that a replaced file or a new
 # registration would show.
 for f in "${programs[@]}" README.txt; do printf 'older' >>"$inst/$f"; done
@@ -188,6 +191,8 @@ while read -r running_kind command; do
 done <<'CASES'
 window install_silently
 ctl    install_silently
+window uninstall_in_place
+ctl    uninstall_in_place
 CASES
 wineserver -w
 status=0
@@ -216,6 +221,51 @@ check "only the user's file left in the install folder" \
 check "shortcut removed" test ! -e "$shortcut"
 check "registration removed" test -z "$(registration HKCU)"
 check "settings in %APPDATA%\\kt5530 kept unchanged" cmp -s "$settings" "$work/settings-before"
+
+echo "== an uninstaller that is not the registered install's =="
+# Installed, then installed again into another folder: the old folder's
+# uninstaller is no longer the registered one. A copy of the uninstaller in a
+# portable copy's folder (no kt5530.installed) is not either.
+moved=$work/KT-5530-moved
+portable=$work/portable
+rm -rf "$inst"
+install_silently
+wineserver -w
+wmoved=$(winepath -w "$moved" 2>/dev/null)
+wine "$setup" /S "/D=$wmoved" </dev/null >/dev/null 2>&1
+wineserver -w
+check "installed again: the registration names the new folder" \
+  has_line "$(registration HKCU)" "\"InstallLocation\"=\"${wmoved//\\/\\\\}\""
+mkdir "$portable"
+cp "${programs[@]/#/$root/build-windows/stripped/}" "$portable/"
+printf 'PCCom=COM4\r\n' >"$portable/KT_5530.ini"
+cp "$moved/uninstall.exe" "$portable/"
+# The registered install: the new folder's files, the shortcut, the registration.
+moved_state() {
+  (cd "$moved" && find . -type f -print0 | sort -z | xargs -0 md5sum) 2>/dev/null
+  md5sum <"$shortcut" 2>/dev/null
+  registration HKCU
+}
+# FOLDER LEFT: the uninstaller in $FOLDER leaves the registered install as it
+# is; LEFT is what stays in that folder ("-": the folder is gone).
+while read -r folder left; do
+  dir=${!folder}
+  before=$(moved_state)
+  wine "$dir/uninstall.exe" /S </dev/null >/dev/null 2>&1
+  wineserver -w
+  check "$folder's uninstaller: the registered install untouched" test "$(moved_state)" = "$before"
+  now=-
+  [ -e "$dir" ] && now=$(ls -A "$dir" | paste -sd, -)
+  check "$folder's uninstaller: left in its folder: $left (found: $now)" test "$now" = "$left"
+done <<'CASES'
+inst     -
+portable KT_5530.ini,kt5530-sim.exe,kt5530.exe,kt5530ctl.exe
+CASES
+wine "$moved/uninstall.exe" /S </dev/null >/dev/null 2>&1
+wineserver -w
+check "the registered install's own uninstaller removes it" test ! -e "$moved"
+check "and its registration" test -z "$(registration HKCU)"
+check "and its shortcut" test ! -e "$shortcut"
 
 echo "== silent install and uninstall for all users =="
 programfiles=$(unix_folder ProgramFiles)
