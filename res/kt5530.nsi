@@ -255,6 +255,23 @@ Section "${PRODUCT_NAME}"
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   IntFmt $0 "0x%08X" $0
   WriteRegDWORD SHCTX "${UNINST_KEY}" "EstimatedSize" "$0"
+
+  ; Settings a portable copy kept in this folder: the installed copy reads
+  ; the user's folder, so they go there unless settings are there already.
+  ; Copied, not moved; for an all-users install, to the installing user.
+  SetShellVarContext current
+  ${If} ${FileExists} "$INSTDIR\KT_5530.ini"
+  ${AndIfNot} ${FileExists} "$APPDATA\kt5530\KT_5530.ini"
+    CreateDirectory "$APPDATA\kt5530"
+    ClearErrors
+    CopyFiles /SILENT /FILESONLY "$INSTDIR\KT_5530.ini" "$APPDATA\kt5530\KT_5530.ini"
+    ${If} ${Errors}
+      DetailPrint "未能把 $INSTDIR\KT_5530.ini 复制到 $APPDATA\kt5530\"
+    ${EndIf}
+  ${EndIf}
+  ${If} $AllUsers == 1
+    SetShellVarContext all
+  ${EndIf}
 SectionEnd
 
 Function un.onInit

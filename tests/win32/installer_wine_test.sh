@@ -222,6 +222,32 @@ check "shortcut removed" test ! -e "$shortcut"
 check "registration removed" test -z "$(registration HKCU)"
 check "settings in %APPDATA%\\kt5530 kept unchanged" cmp -s "$settings" "$work/settings-before"
 
+echo "== a portable copy's settings go to %APPDATA%\\kt5530 =="
+# The install folder holds the KT_5530.ini left above, as a portable copy
+# leaves it. STATE EXPECTED: %APPDATA%\kt5530 as STATE before the install;
+# after it the settings there are EXPECTED's ($work/EXPECTED.ini), and the
+# folder's own file stays.
+cp "$inst/KT_5530.ini" "$work/portable.ini"
+cp "$work/settings-before" "$work/kept.ini"
+while read -r state expected; do
+  rm -rf "$appdata/kt5530"
+  case $state in
+    no-folder) ;;
+    no-settings) mkdir "$appdata/kt5530" ;;
+    settings) mkdir "$appdata/kt5530" && cp "$work/kept.ini" "$settings" ;;
+  esac
+  install_silently
+  wineserver -w
+  check "$state: %APPDATA%\\kt5530\\KT_5530.ini is the $expected one" cmp -s "$settings" "$work/$expected.ini"
+  check "$state: the portable copy's KT_5530.ini stays" cmp -s "$inst/KT_5530.ini" "$work/portable.ini"
+  wine "$inst/uninstall.exe" /S </dev/null >/dev/null 2>&1
+  wineserver -w
+done <<'CASES'
+no-folder   portable
+no-settings portable
+settings    kept
+CASES
+
 echo "== an uninstaller that is not the registered install's =="
 # Installed, then installed again into another folder: the old folder's
 # uninstaller is no longer the registered one. A copy of the uninstaller in a
