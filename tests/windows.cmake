@@ -76,6 +76,8 @@ foreach(exe kt5530.exe kt5530ctl.exe kt5530-sim.exe)
 endforeach()
 
 # The installer, in a Wine prefix and on a display of its own (no lock needed).
+# About ten installs and uninstalls: on a busy machine it takes over 15
+# minutes.
 add_test(NAME win32.installer.silent_install_window_and_uninstall
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/installer_wine_test.sh)
-set_tests_properties(win32.installer.silent_install_window_and_uninstall PROPERTIES TIMEOUT 900)
+set_tests_properties(win32.installer.silent_install_window_and_uninstall PROPERTIES TIMEOUT 2400)

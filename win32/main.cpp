@@ -11,6 +11,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     InstallWin32Platform();
+    // Held until the process ends: the installer and the uninstaller refuse to
+    // replace or remove a running copy. Local\ is this session (what a
+    // per-user install looks for), Global\ every session (an all-users one).
+    CreateMutexW(nullptr, FALSE, L"Local\\KT5530.ConfigTool.Running");
+    CreateMutexW(nullptr, FALSE, L"Global\\KT5530.ConfigTool.Running");
     RegisterForRestart();
     CKT5530Window window;
     window.DoModal();
