@@ -35,7 +35,7 @@ void ReleaseHeld(ReplyStore& store)
 
 bool EchoPossible(const ReplyStore& store)
 {
-    return store.echoOf && store.echoLength != 0 && !store.echoDropped && !store.echoRuledOut;
+    return store.echoOf && store.echoLength != 0 && !store.echoRuledOut;
 }
 }  // namespace
 
@@ -49,8 +49,10 @@ void StoreReplyBytes(ReplyStore& store, const std::uint8_t* bytes, std::size_t n
         if (EchoPossible(store)) {
             if (b == store.echoOf[store.echoHeld]) {
                 if (++store.echoHeld == store.echoLength) {
-                    // The whole request came back: the reply starts afresh after it.
+                    // The whole request came back: the reply starts afresh after
+                    // it, and may be yet another copy.
                     store.echoDropped = true;
+                    ++store.echoCopies;
                     store.echoHeld = 0;
                     store.synchronised = false;
                 }

@@ -105,7 +105,7 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
     }
     EndReplyBytes(store);
 
-    if (Trace() && store.echoDropped)
+    for (std::size_t k = 0; Trace() && k < store.echoCopies; ++k)
         Trace()(FrameKind::Echo, request, requestLength);
     if (Trace())
         Trace()(FrameKind::Received, response, store.count);

@@ -419,6 +419,34 @@ TEST(Ctl, ReadAndWriteThroughAnEchoingAdapter)
     }
 }
 
+// An adapter or line that hands the request back twice: the second copy
+// carries a valid trailer, yet it is never the gateway's answer.
+TEST(Ctl, ACopyOfTheRequestIsNeverTakenForTheGatewaysAnswer)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> simArgs;
+        int exitStatus;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        // The write's own read goes through; the write gets two copies and no reply.
+        {"two copies of the write request, no reply", {"--echoes", "2", "--silent", "--fault-skip", "1"}, 1, "",
+         NO_REPLY},
+        {"two copies of every request, then the reply", {"--echoes", "2"}, 0, "参数设置成功！\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CtlWithSim s(c.simArgs);
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        const ProgramResult r = s.Ctl({"write", "-"}, "rs485Addr=9\n");
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST(Ctl, TraceShowsTheEchoedRequestOnItsOwnLine)
 {
     CtlWithSim s({"--echo"});
