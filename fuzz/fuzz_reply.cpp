@@ -71,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(whole.echoDropped == store.echoDropped, "passes find the echo as one piece does");
 
     // Only whole copies of the request at the start are dropped, each after
-    // the noise before it; what follows the last is stored exactly as
-    // without the request, so a copy is never taken for the reply.
+    // the noise and zero bytes before it; what follows the last is stored
+    // exactly as without the request, so a copy is never taken for the reply.
     if (echoable) {
         std::size_t after = 0;
         for (std::size_t k = 0; k < store.echoCopies; ++k) {
-            while (after < fed.size() && fed[after] >= XFER_NOISE_MIN)
+            while (after < fed.size() && (fed[after] >= XFER_NOISE_MIN || fed[after] == 0x00))
                 ++after;
             Check(fed.size() - after >= READ_REQUEST_SIZE &&
                       std::equal(request, request + READ_REQUEST_SIZE, fed.begin() + static_cast<long>(after)),

@@ -29,6 +29,7 @@ struct ReplyStore {
     const std::uint8_t* echoOf = nullptr;
     std::size_t echoLength = 0;
     std::size_t echoHeld = 0;   // bytes matching the request so far, held back
+    std::size_t echoZeros = 0;  // zero bytes held back right before those
     std::size_t echoCopies = 0; // whole copies dropped so far
     bool echoDropped = false;   // at least one whole copy came first and was dropped
     bool echoRuledOut = false;  // the bytes are no copy; nothing more is held back
@@ -36,9 +37,9 @@ struct ReplyStore {
 
 // Stores the bytes of one read pass: noise before the first byte that can
 // start a reply is dropped, everything after it is kept as it came (whole
-// copies of echoOf at the start excepted, each with the noise right before
-// it, and the noise after the last). Never stores more than store.size
-// bytes (the rest of bytes is dropped).
+// copies of echoOf at the start excepted, each with the noise and the zero
+// bytes right before it, and the noise after the last). Never stores more
+// than store.size bytes (the rest of bytes is dropped).
 void StoreReplyBytes(ReplyStore& store, const std::uint8_t* bytes, std::size_t n);
 
 // Ends the storing: a partial copy of the request still held back is stored

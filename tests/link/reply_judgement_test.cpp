@@ -94,8 +94,9 @@ TEST(ReplyJudgement, ReadTakesOnlyAWholeBlock)
 
 // An echoing half-duplex adapter hands the request back first: only whole
 // copies at the start are dropped, however many come (a copy is never the
-// gateway's answer); every near-copy is stored as it would be without the
-// request (and so judged exactly as such).
+// gateway's answer), each with the noise and zero bytes right before it;
+// every near-copy is stored as it would be without the request (and so
+// judged exactly as such).
 TEST(ReplyJudgement, OnlyWholeCopiesOfTheRequestAtTheStartAreDropped)
 {
     const Bytes request = Framed({0x01, 0x03, 0x00, 0x00, 0x00, 0x01});
@@ -138,6 +139,17 @@ TEST(ReplyJudgement, OnlyWholeCopiesOfTheRequestAtTheStartAreDropped)
         {"reply, then a copy: the copy is the reply's surplus", {cat({{0x02, 0x03, 0x40, 0x21}, request})}, 500, 0,
          cat({{0x02, 0x03, 0x40, 0x21}, request})},
         {"partial copy never past the room", {head(5)}, 3, 0, head(3)},
+        // A zero byte, as an RS485 driver turning the line round delivers,
+        // before a copy goes with the copy; anywhere else it is kept.
+        {"a zero byte before the copy", {cat({{0x00}, request, reply})}, 500, 1, reply},
+        {"noise, then zeros over two passes, then the copy", {{0xFF, 0x00}, cat({{0x00}, request, reply})}, 500, 1,
+         reply},
+        {"zeros before each of two copies", {cat({{0x00}, request, {0x00, 0x00}, request, reply})}, 500, 2, reply},
+        {"a zero before the reply is the reply's", {cat({{0x00}, reply})}, 500, 0, cat({{0x00}, reply})},
+        {"a zero after the copy is the reply's", {cat({request, {0x00}, reply})}, 500, 1, cat({{0x00}, reply})},
+        {"zeros, then a partial copy", {cat({{0x00, 0x00}, head(5)})}, 500, 0, cat({{0x00, 0x00}, head(5)})},
+        {"zeros alone", {{0x00, 0x00}}, 500, 0, {0x00, 0x00}},
+        {"a zero, noise, then the copy", {cat({{0x00, 0xFF}, request})}, 500, 0, cat({{0x00, 0xFF}, request})},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> buffer(c.room);

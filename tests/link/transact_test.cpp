@@ -282,6 +282,7 @@ TEST_F(TransactTest, AnEchoedRequestIsDroppedAndTracedOnItsOwn)
     const Bytes reply = {0x01, 0x03, 0x40, 0x21};
     const Case cases[] = {
         {"echo then reply", {{0, sealed}, {20, reply}}, XFER_OK, "", true, reply},
+        {"a zero byte before the echo", {{0, Concat({0x00}, sealed)}, {20, reply}}, XFER_OK, "", true, reply},
         {"echo, then silence", {{0, sealed}}, XFER_NO_REPLY, "从机没有响应", true, {}},
         {"half an echo is judged as a reply", {{0, Bytes(sealed.begin(), sealed.begin() + 4)}}, XFER_FAILED,
          "数据接收错误（CRC错误）！", false, Bytes(sealed.begin(), sealed.begin() + 4)},
