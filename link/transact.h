@@ -28,7 +28,8 @@ std::string ExchangeFailureText(const CSerialPort& port, const char* message);
 // until expectedLength bytes arrived or the deadline passed, and judges it
 // (StoreReplyBytes and JudgeReply say how). Every whole copy of the request
 // at the start of what arrives (an echoing half-duplex adapter) is dropped, and
-// the deadline then grows by the request's wire time. A device that vanishes
+// the deadline then grows by the request's wire time; while a copy is still
+// arriving, the deadline runs from where it will end. A device that vanishes
 // ends the exchange at once, with port.m_bGone set.
 // Shows the failure message itself (ExchangeFailureText); returns XFER_OK, XFER_FAILED or XFER_NO_REPLY.
 // When acceptedLength is given it receives the length of the frame that passed

@@ -419,6 +419,28 @@ TEST(Ctl, ReadAndWriteThroughAnEchoingAdapter)
     }
 }
 
+// At 600 baud with a parity bit or 2 stop bits the copy of the 49-byte write
+// request takes longer on the wire than the 5-byte reply's deadline; the
+// write goes through all the same.
+TEST(Ctl, WriteThroughAnEchoingAdapterAtTheSlowestRate)
+{
+    for (const char* parity : {"Even", "None"}) {
+        SCOPED_TRACE(parity);
+        const std::vector<std::string> line = {"--baud", "600", "--parity", parity, "--stop", "2"};
+        std::vector<std::string> simArgs = line;
+        simArgs.insert(simArgs.begin(), "--echo");
+        CtlWithSim s(simArgs);
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        std::vector<std::string> args = line;
+        args.insert(args.end(), {"write", "-"});
+        const ProgramResult r = s.Ctl(args, "rs485Addr=9\n");
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.out, "参数设置成功！\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(s.BlockText(), ExampleWith("rs485Addr=9\n"));
+    }
+}
+
 // An adapter or line that hands the request back twice: the second copy
 // carries a valid trailer, yet it is never the gateway's answer.
 TEST(Ctl, ACopyOfTheRequestIsNeverTakenForTheGatewaysAnswer)
