@@ -149,6 +149,23 @@ TEST(CtlScan, DeviceThatVanishesEndsTheScan)
     EXPECT_EQ(CountOf(r.err, "no gateway answered"), 0) << r.err;
 }
 
+// A scan --all that found a gateway before the adapter was pulled keeps it:
+// what was found, then the port's message, and the failure status.
+TEST(CtlScan, AllKeepsWhatItFoundWhenTheDeviceVanishesLater)
+{
+    // Try 1 (19200) goes unheeded at the simulator's 9600, try 2 (9600)
+    // answers, tries 3 to 5 go unheeded; the line hangs up at try 6.
+    ScanGateway g({"--hang-up-after", "5"});
+    ASSERT_TRUE(g.sim->started()) << g.sim->stderrText();
+    const ProgramResult r = g.Scan({"--all", "--baud", "19200"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.out, "port=" + g.sim->path() + " baud=9600 parity=None stop=1 addr=1\n" + g.Block());
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_FALSE(lines.empty()) << r.err;
+    EXPECT_EQ(lines.back(), "端口已断开：" + g.sim->path());
+    EXPECT_EQ(CountOf(r.err, "端口已断开"), 1) << r.err;
+}
+
 TEST(CtlScan, ProgressIsABarRedrawnInPlaceOnATerminal)
 {
     ScanGateway g({});
