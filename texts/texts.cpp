@@ -142,6 +142,8 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
      "you were added to group %1, but this login session does not have it yet; log out and in again."},
     {K::HintJoinGroup, "请执行 sudo usermod -aG %1 $USER，然后重新登录。",
      "run sudo usermod -aG %1 $USER, then log out and in again."},
+    {K::HintDeviceDeniesGroup, "此设备的权限不允许访问，请联系管理员。",
+     "the device's permissions do not allow access; ask the administrator."},
 
     {K::ReasonNotRegular, "不是普通文件（例如管道或设备），没有读取", "not a regular file"},
     {K::ReasonTooLarge, "文件大于 1 MiB，不是参数文件", "larger than 1 MiB, not a block text"},

@@ -135,6 +135,7 @@ enum class TextKey {
     HintGroupLacksAccess,
     HintLogInAgain,
     HintJoinGroup,
+    HintDeviceDeniesGroup,
 
     // Why a block text file was refused or could not be read. In English the
     // reasons a file could not be read are the system's own words; the

@@ -278,6 +278,22 @@ TEST(OpenPortTest, AccessLineNamesTheGroupThatOwnsTheDevice)
     EXPECT_EQ(shown, pty.slavePath() + "不存在或已被占用！\n没有权限打开此串口：请执行 sudo usermod -aG uucp $USER，然后重新登录。");
 }
 
+TEST(OpenPortTest, AccessLineNeverSuggestsAGroupThatMayNotReadAndWrite)
+{
+    // A pseudo-terminal's own mode and group: crw--w---- root:tty. Joining tty
+    // would not let the user in.
+    const group* tty = getgrnam("tty");
+    if (!tty)
+        GTEST_SKIP() << "this system has no tty group";
+    PtyPair pty;
+    if (chown(pty.slavePath().c_str(), static_cast<uid_t>(-1), tty->gr_gid) != 0)
+        GTEST_SKIP() << "giving the terminal to the tty group needs root";
+    ASSERT_EQ(chmod(pty.slavePath().c_str(), 0620), 0);
+    std::string shown;
+    ASSERT_TRUE(OpenAsOrdinaryUser(pty.slavePath(), shown));
+    EXPECT_EQ(shown, pty.slavePath() + "不存在或已被占用！\n没有权限打开此串口：此设备的权限不允许访问，请联系管理员。");
+}
+
 TEST(OpenPortTest, SecondOpenerInThisProcessIsRefusedUntilTheFirstCloses)
 {
     PtyPair pty;
