@@ -19,6 +19,8 @@ HANDLE Handle(const CSerialPort& port) { return reinterpret_cast<HANDLE>(port.m_
 static_assert(ERROR_ACCESS_DENIED == 5 && ERROR_BAD_COMMAND == 22 && ERROR_OPERATION_ABORTED == 995 &&
                   ERROR_DEVICE_REMOVED == 1617,
               "SERIAL_WIN32_GONE_ERRORS must list the device-gone errors");
+static_assert(ERROR_FILE_NOT_FOUND == 2 && ERROR_SHARING_VIOLATION == 32,
+              "SerialWin32OpenRefusal must know the open's errors by these numbers");
 
 // After a failed port call: a pulled adapter fails every call on its handle
 // with one of the device-gone errors.
@@ -113,8 +115,9 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
     port.m_dwBaudRate = baudRate;
     if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
         port.m_hCom = SERIAL_NO_HANDLE;
-        failure = {false, TextWith(TextKey::MsgPortMissingOrBusy, {path})};
+        failure = {false, SerialMissingOrBusyText(path, SerialWin32OpenRefusal(error))};
         return FALSE;
     }
 

@@ -130,6 +130,8 @@ enum class TextKey {
     MsgRateReplaced,
     MsgPortGone,
     MsgPortMissingOrBusy,
+    MsgPortNotPresent,
+    MsgPortInUse,
     HintLead,
     HintAskAdministrator,
     HintGroupLacksAccess,

@@ -110,7 +110,7 @@ TEST(CtlScan, PortThatCannotBeOpenedIsToldOnce)
     const ProgramResult r = RunProgram(KT_CTL_PATH, {"--port", missing, "scan"});
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "kt5530ctl: scan " + missing + ": try 1/66 9600, None, 1bit\n" + missing + "不存在或已被占用！\n");
+    EXPECT_EQ(r.err, "kt5530ctl: scan " + missing + ": try 1/66 9600, None, 1bit\n" + missing + "不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。\n");
 }
 
 // A "port" that takes no line settings at all ends the scan at once with

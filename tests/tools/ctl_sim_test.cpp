@@ -508,8 +508,8 @@ TEST(Ctl, PortThatCannotBeOpened)
         std::string err;
     };
     const Case cases[] = {
-        {dir.file("nothing"), dir.file("nothing") + "不存在或已被占用！\n"},
-        {"ttyKT5530missing", "/dev/ttyKT5530missing不存在或已被占用！\n"},
+        {dir.file("nothing"), dir.file("nothing") + "不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。\n"},
+        {"ttyKT5530missing", "/dev/ttyKT5530missing不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。\n"},
     };
     for (const Case& c : cases) {
         ProgramResult r = RunProgram(KT_CTL_PATH, {"--port", c.port, "read"});
