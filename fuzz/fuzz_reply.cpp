@@ -70,22 +70,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(whole.count == store.count && once == response, "passes store as one piece does");
     Check(whole.echoDropped == store.echoDropped, "passes find the echo as one piece does");
 
-    // Only a whole copy of the request at the start is dropped; anything else
-    // is stored exactly as without the request.
+    // Only whole copies of the request at the start are dropped, each after
+    // the noise and zero bytes before it; what follows the last is stored
+    // exactly as without the request, so a copy is never taken for the reply.
     if (echoable) {
+        std::size_t after = 0;
+        for (std::size_t k = 0; k < store.echoCopies; ++k) {
+            while (after < fed.size() && (fed[after] >= XFER_NOISE_MIN || fed[after] == 0x00))
+                ++after;
+            Check(fed.size() - after >= READ_REQUEST_SIZE &&
+                      std::equal(request, request + READ_REQUEST_SIZE, fed.begin() + static_cast<long>(after)),
+                  "each dropped echo is the whole request");
+            after += READ_REQUEST_SIZE;
+        }
+        Check(store.echoDropped == (store.echoCopies != 0), "dropped exactly when a copy was");
         std::vector<std::uint8_t> plainBytes(room);
         ReplyStore plain{plainBytes.data(), room};
-        StoreReplyBytes(plain, fed.data(), fed.size());
-        if (!store.echoDropped) {
-            Check(plain.count == store.count && plainBytes == response, "no echo, no change");
-        } else {
-            std::size_t first = 0;
-            while (first < fed.size() && fed[first] >= XFER_NOISE_MIN)
-                ++first;
-            Check(fed.size() - first >= READ_REQUEST_SIZE &&
-                      std::equal(request, request + READ_REQUEST_SIZE, fed.begin() + static_cast<long>(first)),
-                  "a dropped echo is the whole request at the start");
-        }
+        StoreReplyBytes(plain, fed.data() + after, fed.size() - after);
+        Check(plain.count == store.count && plainBytes == response, "after the copies, no change");
+        Check(store.count < READ_REQUEST_SIZE || !std::equal(request, request + READ_REQUEST_SIZE, response.begin()),
+              "a whole copy of the request is never the reply");
     }
 
     const ReplyVerdict v = JudgeReply(response.data(), store.count);

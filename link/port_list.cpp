@@ -30,21 +30,104 @@ std::vector<std::string> OrderPortNames(const std::vector<std::string>& systemOr
     return list;
 }
 
+namespace {
+// Unicode's format characters (category Cf) and the line and paragraph
+// separators: invisible, yet they reorder a line (U+202E), join or break it.
+struct CodeRange {
+    char32_t first, last;
+};
+constexpr CodeRange UNSHOWN[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+// Control characters (C0, DEL, C1) and the ranges above.
+bool Unshown(char32_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return true;
+    for (const CodeRange& r : UNSHOWN)
+        if (c >= r.first && c <= r.last)
+            return true;
+    return false;
+}
+
+// The character starting at text[at] and its length in bytes; length 0 when
+// the bytes there are no well-formed UTF-8 (a stray continuation byte, a
+// sequence cut short, an overlong form, a surrogate, past U+10FFFF).
+char32_t DecodeUtf8(const std::string& text, std::size_t at, std::size_t& length)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned char lead = byte(0);
+    length = 0;
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    }
+    std::size_t n = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        n = 2, c = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        n = 3, c = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        n = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + n > text.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(k) & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (byte(k) & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    length = n;
+    return c;
+}
+}  // namespace
+
+bool PortNameFitsALine(const std::string& name)
+{
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t length = 0;
+        const char32_t c = DecodeUtf8(name, at, length);
+        if (length == 0 || Unshown(c))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 std::string CleanPortDescription(const std::string& text)
 {
     // The words come from the device (USB string descriptors) or a driver:
-    // nothing in them may break the list's line or kt5530ctl's tab-separated one.
+    // nothing in them may break the list's line or kt5530ctl's tab-separated
+    // one, or reorder what is shown around them.
     constexpr std::size_t MAX_BYTES = 80;
+    static const std::string REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD for a byte that is no UTF-8
     std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool space = u < 0x20 || u == 0x7F || c == ' ';
-        if (space) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 0;
+        const char32_t c = DecodeUtf8(text, at, length);
+        if (length == 0) {
+            out += REPLACEMENT;
+            ++at;
+            continue;
+        }
+        if (c == ' ' || Unshown(c)) {
             if (!out.empty() && out.back() != ' ')
                 out.push_back(' ');
         } else {
-            out.push_back(c);
+            out.append(text, at, length);
         }
+        at += length;
     }
     while (!out.empty() && out.back() == ' ')
         out.pop_back();

@@ -27,6 +27,14 @@ std::vector<std::string> ListSerialPorts();
 std::string DescribeSerialPort(const std::string& name);
 
 // Text a device reports about itself made fit for one line: control
-// characters (tabs and line ends included) become spaces, runs of spaces one,
-// no space at either end, and at most 80 bytes, cut between UTF-8 characters.
+// characters (tabs and line ends included, C1 ones too), Unicode format
+// characters (the bidirectional controls among them) and the line and
+// paragraph separators become spaces, runs of spaces one, no space at either
+// end; a byte that is no well-formed UTF-8 becomes U+FFFD; at most 80
+// bytes, cut between UTF-8 characters.
 std::string CleanPortDescription(const std::string& text);
+
+// Whether a port's name can stand on a list line as it is: well-formed UTF-8
+// without the characters CleanPortDescription turns into spaces. A port whose
+// name fails is not listed: it could not be shown, typed or told apart.
+bool PortNameFitsALine(const std::string& name);

@@ -181,7 +181,11 @@ std::vector<std::string> ListSerialPortsIn(const std::string& sysClassTty, const
     for (const std::string& name : FolderEntries(devDir))
         if (name.compare(0, 3, "tnt") == 0 || IsPtyLink(devDir, name))
             names.insert(name);
-    return OrderPortNames(std::vector<std::string>(names.begin(), names.end()));
+    std::vector<std::string> shown;
+    for (const std::string& name : names)
+        if (PortNameFitsALine(name))
+            shown.push_back(name);
+    return OrderPortNames(shown);
 }
 
 std::vector<std::string> ListSerialPorts() { return ListSerialPortsIn("/sys/class/tty", "/dev"); }

@@ -32,7 +32,9 @@ std::vector<std::string> ListSerialPorts()
         const size_t nul = text.find(L'\0');
         if (nul != std::wstring::npos)
             text.resize(nul);
-        systemOrder.push_back(Utf8FromWide(text));
+        const std::string port = Utf8FromWide(text);
+        if (PortNameFitsALine(port))
+            systemOrder.push_back(port);
     }
     RegCloseKey(key);
     return OrderPortNames(systemOrder);

@@ -28,14 +28,26 @@ void Keep(ReplyStore& store, std::uint8_t b)
 void ReleaseHeld(ReplyStore& store)
 {
     store.echoRuledOut = true;
+    for (std::size_t k = 0; k < store.echoZeros; ++k)
+        Keep(store, 0x00);
     for (std::size_t k = 0; k < store.echoHeld; ++k)
         Keep(store, store.echoOf[k]);
+    store.echoZeros = 0;
     store.echoHeld = 0;
 }
 
 bool EchoPossible(const ReplyStore& store)
 {
-    return store.echoOf && store.echoLength != 0 && !store.echoDropped && !store.echoRuledOut;
+    return store.echoOf && store.echoLength != 0 && !store.echoRuledOut;
+}
+
+// An RS485 driver turning its line round often delivers a zero byte; before
+// a copy of the request it is held back with the copy and dropped with it.
+// Only there: the gateway's own address (1..247) never is 0, but a zero that
+// is not followed by a copy is still stored, as it would be without echoOf.
+bool HeldAsLineNoise(const ReplyStore& store, std::uint8_t b)
+{
+    return b == 0x00 && store.echoHeld == 0 && store.echoOf[0] != 0x00;
 }
 }  // namespace
 
@@ -47,11 +59,18 @@ void StoreReplyBytes(ReplyStore& store, const std::uint8_t* bytes, std::size_t n
             continue;
         store.synchronised = true;
         if (EchoPossible(store)) {
+            if (HeldAsLineNoise(store, b)) {
+                ++store.echoZeros;
+                continue;
+            }
             if (b == store.echoOf[store.echoHeld]) {
                 if (++store.echoHeld == store.echoLength) {
-                    // The whole request came back: the reply starts afresh after it.
+                    // The whole request came back: the reply starts afresh after
+                    // it, and may be yet another copy.
                     store.echoDropped = true;
+                    ++store.echoCopies;
                     store.echoHeld = 0;
+                    store.echoZeros = 0;
                     store.synchronised = false;
                 }
                 continue;
@@ -64,7 +83,7 @@ void StoreReplyBytes(ReplyStore& store, const std::uint8_t* bytes, std::size_t n
 
 void EndReplyBytes(ReplyStore& store)
 {
-    if (EchoPossible(store) && store.echoHeld != 0)
+    if (EchoPossible(store) && (store.echoHeld != 0 || store.echoZeros != 0))
         ReleaseHeld(store);
 }
 

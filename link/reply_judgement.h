@@ -22,19 +22,24 @@ struct ReplyStore {
     std::size_t count = 0;      // bytes stored so far
     bool synchronised = false;  // a byte that can start a reply has come
     // An echoing half-duplex adapter hands the request back before the reply.
-    // With echoOf set, a whole copy of it at the start is dropped; a partial
-    // copy, or a reply that only starts like the request, is stored as it came.
+    // With echoOf set, every whole copy of it at the start is dropped (a
+    // faulty adapter or line may hand it back twice: a copy is never the
+    // gateway's answer); a partial copy, or a reply that only starts like the
+    // request, is stored as it came.
     const std::uint8_t* echoOf = nullptr;
     std::size_t echoLength = 0;
     std::size_t echoHeld = 0;   // bytes matching the request so far, held back
-    bool echoDropped = false;   // a whole copy came first and was dropped
+    std::size_t echoZeros = 0;  // zero bytes held back right before those
+    std::size_t echoCopies = 0; // whole copies dropped so far
+    bool echoDropped = false;   // at least one whole copy came first and was dropped
     bool echoRuledOut = false;  // the bytes are no copy; nothing more is held back
 };
 
 // Stores the bytes of one read pass: noise before the first byte that can
-// start a reply is dropped, everything after it is kept as it came (a whole
-// copy of echoOf at the start excepted, and the noise after it). Never
-// stores more than store.size bytes (the rest of bytes is dropped).
+// start a reply is dropped, everything after it is kept as it came (whole
+// copies of echoOf at the start excepted, each with the noise and the zero
+// bytes right before it, and the noise after the last). Never stores more
+// than store.size bytes (the rest of bytes is dropped).
 void StoreReplyBytes(ReplyStore& store, const std::uint8_t* bytes, std::size_t n);
 
 // Ends the storing: a partial copy of the request still held back is stored

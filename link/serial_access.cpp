@@ -32,6 +32,10 @@ std::vector<std::string> Split(const std::string& text, char sep)
 
 std::string SerialAccessHint(const SerialAccessFacts& facts)
 {
+    // Joining a group that may not read and write the device gives nothing
+    // (tty owns every pseudo-terminal, and is no group to hand out).
+    if (facts.groupDenied)
+        return std::string(Text(TextKey::HintLead)) + Text(TextKey::HintDeviceDeniesGroup);
     if (facts.groupIsRoot || !PlainName(facts.group))
         return std::string(Text(TextKey::HintLead)) + Text(TextKey::HintAskAdministrator);
     if (facts.inSession)

@@ -11,11 +11,13 @@ struct SerialAccessFacts {
     bool groupIsRoot = false;  // the device's group is the superuser's own (gid 0)
     bool member = false;     // the user belongs to it in the group file (or as primary group)
     bool inSession = false;  // the running session already holds it
+    bool groupDenied = false;  // the device's group bits lack read or write (crw--w----: joining would not help)
 };
 
 // The hint line (no line end): join the group; log out and in again when
 // membership is there but the session predates it; ask the administrator
 // when joining would not help or would mean joining the superuser's group.
+// A group whose permission bits give no read and write is never named.
 std::string SerialAccessHint(const SerialAccessFacts& facts);
 
 struct GroupEntry {

@@ -34,6 +34,7 @@ SerialAccessFacts LookUpSerialAccess(const std::string& devicePath, const std::s
     if (stat(devicePath.c_str(), &st) != 0)
         return facts;
     facts.groupIsRoot = st.st_gid == 0;
+    facts.groupDenied = (st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP);
 
     std::ifstream file(groupFilePath);
     std::stringstream text;

@@ -82,3 +82,25 @@ BOOL OpenPort(CSerialPort& port, std::string name, DWORD baudRate, int parity, i
     AppMessageBox(failure.text, MB_ICONEXCLAMATION);
     return FALSE;
 }
+
+std::string SerialMissingOrBusyText(const std::string& path, SerialOpenRefusal refusal)
+{
+    // The first line stays as it always was; the second tells the technician
+    // whether to plug the adapter in or to close the program that holds it.
+    std::string text = TextWith(TextKey::MsgPortMissingOrBusy, {path});
+    if (refusal == SerialOpenRefusal::NotPresent)
+        text += std::string("\n") + Text(TextKey::MsgPortNotPresent);
+    else if (refusal == SerialOpenRefusal::InUse)
+        text += std::string("\n") + Text(TextKey::MsgPortInUse);
+    return text;
+}
+
+SerialOpenRefusal SerialWin32OpenRefusal(DWORD error)
+{
+    switch (error) {
+    case 2: return SerialOpenRefusal::NotPresent;
+    case 5:
+    case 32: return SerialOpenRefusal::InUse;
+    default: return SerialOpenRefusal::Unknown;
+    }
+}

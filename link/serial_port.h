@@ -82,11 +82,26 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
 // rely on. m_dwBaudRate and m_fBitsPerChar take the new values either way.
 SerialLineResult SetPortLine(CSerialPort& port, DWORD baudRate, int parity, int stopBits);
 
+// What an open that failed can tell of the device: nothing more, that it is
+// not there, or that another program holds it.
+enum class SerialOpenRefusal { Unknown, NotPresent, InUse };
+
+// path + "不存在或已被占用！", and for a known refusal a second line saying
+// which of the two it is.
+std::string SerialMissingOrBusyText(const std::string& path, SerialOpenRefusal refusal);
+
+// The refusal behind a failed CreateFileW on a port, by number so that it is
+// tested on every platform: ERROR_FILE_NOT_FOUND (2) not present;
+// ERROR_ACCESS_DENIED (5) and ERROR_SHARING_VIOLATION (32) in use (a port
+// opened without sharing refuses a second opener with either).
+SerialOpenRefusal SerialWin32OpenRefusal(DWORD error);
+
 // Text of the box for a device that could not be opened (err: the system's
-// error number): path + "不存在或已被占用！"; on Linux, when access was refused
-// (EACCES, EPERM), followed by a line saying how to get it: the group that
-// owns the device to join, or a new login when only the session lacks it
-// (link/serial_access.h).
+// error number): SerialMissingOrBusyText, not present for ENOENT, ENODEV and
+// ENXIO, in use for EBUSY (TIOCEXCL) and EWOULDBLOCK (another's flock); on
+// Linux, when access was refused (EACCES, EPERM), followed by a line saying
+// how to get it: the group that owns the device to join, or a new login when
+// only the session lacks it (link/serial_access.h).
 std::string SerialOpenFailureText(const std::string& path, int err);
 
 // Text of the box for line settings the driver refused:

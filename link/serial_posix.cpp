@@ -30,7 +30,9 @@ int OpenExclusive(const std::string& path)
     if (fd < 0)
         return SERIAL_NO_HANDLE;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;  // the caller tells a held port by it
         close(fd);
+        errno = err;
         return SERIAL_NO_HANDLE;
     }
     ioctl(fd, TIOCEXCL);
@@ -104,7 +106,12 @@ std::string SerialDevicePath(const std::string& name)
 
 std::string SerialOpenFailureText(const std::string& path, int err)
 {
-    std::string text = TextWith(TextKey::MsgPortMissingOrBusy, {path});
+    SerialOpenRefusal refusal = SerialOpenRefusal::Unknown;
+    if (err == ENOENT || err == ENODEV || err == ENXIO)
+        refusal = SerialOpenRefusal::NotPresent;
+    else if (err == EBUSY || err == EWOULDBLOCK)
+        refusal = SerialOpenRefusal::InUse;
+    std::string text = SerialMissingOrBusyText(path, refusal);
     // The usual message alone does not say what to do about refused access:
     // the device's group (dialout on Debian, uucp on Arch) is the way in.
     if (err == EACCES || err == EPERM)

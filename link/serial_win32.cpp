@@ -22,6 +22,8 @@ static_assert(ERROR_ACCESS_DENIED == 5 && ERROR_NOT_READY == 21 && ERROR_BAD_COM
               "SERIAL_WIN32_GONE_ERRORS must list the device-gone errors");
 static_assert(ERROR_INVALID_FUNCTION == 1 && ERROR_GEN_FAILURE == 31,
               "SERIAL_WIN32_GONE_DATA_ERRORS must list the data calls' device-gone errors");
+static_assert(ERROR_FILE_NOT_FOUND == 2 && ERROR_SHARING_VIOLATION == 32,
+              "SerialWin32OpenRefusal must know the open's errors by these numbers");
 
 // After a failed port call: a pulled adapter fails every call on its handle
 // with one of the device-gone errors (which ones depends on the call).
@@ -116,8 +118,9 @@ BOOL OpenPortQuietly(CSerialPort& port, std::string name, DWORD baudRate, int pa
     port.m_fBitsPerChar = SerialBitsPerChar(parity, stopBits);
     port.m_dwBaudRate = baudRate;
     if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
         port.m_hCom = SERIAL_NO_HANDLE;
-        failure = {false, TextWith(TextKey::MsgPortMissingOrBusy, {path})};
+        failure = {false, SerialMissingOrBusyText(path, SerialWin32OpenRefusal(error))};
         return FALSE;
     }
 

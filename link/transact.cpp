@@ -77,6 +77,13 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
     // An echoing adapter's copy of the request takes its own time on the wire
     // before the reply begins.
     const std::int32_t echoTime = TransactWireTimeMs(port.m_fBitsPerChar, port.m_dwBaudRate, requestLength);
+    // A copy may still be arriving when the deadline comes (49 bytes at 600
+    // baud with a parity bit take longer than a 5-byte reply's deadline): while
+    // bytes of it come, the reply's deadline is counted from where the copy
+    // will end. Never past two copies' wire time twice over, so that a line
+    // repeating the request without end cannot hold the exchange.
+    std::int64_t echoLimit = 0;
+    const std::int64_t echoLimitMax = std::int64_t{deadline} + 4 * std::int64_t{echoTime};
     const std::int64_t start = MonotonicMs();
 
     ReplyStore store{response, responseSize};
@@ -85,7 +92,7 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
     if (expectedLength != 0) {
         std::int32_t elapsed = 0;
         for (;;) {
-            if (elapsed > deadline + (store.echoDropped ? echoTime : 0))
+            if (elapsed > std::max(std::int64_t{deadline} + (store.echoDropped ? echoTime : 0), echoLimit))
                 break;
             std::uint8_t chunk[XFER_MAX_CHUNK];
             const std::size_t room = responseSize - store.count;
@@ -93,19 +100,28 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
                 std::min<std::size_t>({static_cast<std::size_t>(SerialBytesWaiting(port)),
                                        static_cast<std::size_t>(XFER_MAX_CHUNK), room}));
             const int got = SerialReadNow(port, chunk, want);
+            const std::size_t heldBefore = store.echoHeld;
+            const std::size_t copiesBefore = store.echoCopies;
             StoreReplyBytes(store, chunk, got > 0 ? static_cast<std::size_t>(got) : 0);
             // Nothing more will come from a device that is gone.
             if (port.m_bGone)
                 break;
             SleepMs(10);
             elapsed = static_cast<std::int32_t>(MonotonicMs() - start);
+            if (store.echoHeld > heldBefore || store.echoCopies > copiesBefore) {
+                const DWORD toCome = static_cast<DWORD>(store.echoHeld == 0 ? 0 : requestLength - store.echoHeld);
+                const std::int64_t limit = std::int64_t{elapsed} +
+                                           TransactWireTimeMs(port.m_fBitsPerChar, port.m_dwBaudRate, toCome) +
+                                           deadline;
+                echoLimit = std::max(echoLimit, std::min(limit, echoLimitMax));
+            }
             if (store.count >= expectedLength)
                 break;
         }
     }
     EndReplyBytes(store);
 
-    if (Trace() && store.echoDropped)
+    for (std::size_t k = 0; Trace() && k < store.echoCopies; ++k)
         Trace()(FrameKind::Echo, request, requestLength);
     if (Trace())
         Trace()(FrameKind::Received, response, store.count);

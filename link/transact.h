@@ -26,9 +26,10 @@ std::string ExchangeFailureText(const CSerialPort& port, const char* message);
 // Seals request[0..n-3] with its CRC trailer (low byte first) in request[n-2..n-1],
 // sends it, collects the reply into response (never more than responseSize bytes)
 // until expectedLength bytes arrived or the deadline passed, and judges it
-// (StoreReplyBytes and JudgeReply say how). A whole copy of the request at
-// the start of what arrives (an echoing half-duplex adapter) is dropped, and
-// the deadline then grows by the request's wire time. A device that vanishes
+// (StoreReplyBytes and JudgeReply say how). Every whole copy of the request
+// at the start of what arrives (an echoing half-duplex adapter) is dropped, and
+// the deadline then grows by the request's wire time; while a copy is still
+// arriving, the deadline runs from where it will end. A device that vanishes
 // ends the exchange at once, with port.m_bGone set.
 // Shows the failure message itself (ExchangeFailureText); returns XFER_OK, XFER_FAILED or XFER_NO_REPLY.
 // When acceptedLength is given it receives the length of the frame that passed
@@ -48,7 +49,7 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
 
 // Optional observer of every frame sent and of the bytes stored as a reply
 // (for kt5530ctl --trace and the traffic view). The request (Sent) is
-// reported sealed, before it is written; a dropped copy of it (Echo) and then
+// reported sealed, before it is written; each dropped copy of it (Echo) and then
 // the reply (Received) are reported before the reply is judged, the reply
 // with n 0 when nothing was stored.
 using TransactTrace = std::function<void(FrameKind kind, const std::uint8_t* data, std::size_t n)>;

@@ -133,6 +133,9 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
      "\nThe baud rate chosen is %1; the driver reports %2."},
     {K::MsgPortGone, "端口已断开：%1", "Port disconnected: %1"},
     {K::MsgPortMissingOrBusy, "%1不存在或已被占用！", "%1 does not exist or is in use!"},
+    {K::MsgPortNotPresent, "该端口不存在：设备未连接，或端口名称有误。",
+     "The port is not present: the device is not connected, or the name is wrong."},
+    {K::MsgPortInUse, "该端口正被其他程序使用，请先将其关闭。", "The port is in use by another program; close that first."},
     {K::HintLead, "没有权限打开此串口：", "No permission to open this serial port: "},
     {K::HintAskAdministrator, "请让管理员为您开放此设备的读写权限。",
      "ask the administrator for read and write access to the device."},
@@ -142,6 +145,8 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
      "you were added to group %1, but this login session does not have it yet; log out and in again."},
     {K::HintJoinGroup, "请执行 sudo usermod -aG %1 $USER，然后重新登录。",
      "run sudo usermod -aG %1 $USER, then log out and in again."},
+    {K::HintDeviceDeniesGroup, "此设备的权限不允许访问，请联系管理员。",
+     "the device's permissions do not allow access; ask the administrator."},
 
     {K::ReasonNotRegular, "不是普通文件（例如管道或设备），没有读取", "not a regular file"},
     {K::ReasonTooLarge, "文件大于 1 MiB，不是参数文件", "larger than 1 MiB, not a block text"},

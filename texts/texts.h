@@ -130,11 +130,14 @@ enum class TextKey {
     MsgRateReplaced,
     MsgPortGone,
     MsgPortMissingOrBusy,
+    MsgPortNotPresent,
+    MsgPortInUse,
     HintLead,
     HintAskAdministrator,
     HintGroupLacksAccess,
     HintLogInAgain,
     HintJoinGroup,
+    HintDeviceDeniesGroup,
 
     // Why a block text file was refused or could not be read. In English the
     // reasons a file could not be read are the system's own words; the

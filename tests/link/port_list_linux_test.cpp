@@ -56,6 +56,28 @@ TEST(ListSerialPortsTest, RealDevicesAndVirtualPorts)
     EXPECT_EQ(ListSerialPortsIn(sys, dev), (Names{"ttyACM0", "ttyUSB1", "ttyS2", "tnt4", "ttyV5"}));
 }
 
+// A name that would break a list line (ports --long is tab-separated) or
+// reorder it is not listed at all; the ordinary names around it are.
+TEST(ListSerialPortsTest, NamesWithControlCharactersAreNotListed)
+{
+    namespace fs = std::filesystem;
+    TempDir tmp;
+    const std::string sys = tmp.file("sys");
+    const std::string dev = tmp.file("dev");
+    fs::create_directories(dev);
+    for (const std::string name : {"ttyUSB0", "ttyUSB\t1", "ttyUSB2\n"}) {
+        fs::create_directories(sys + "/" + name);
+        fs::create_directory_symlink("../../devices/x", sys + "/" + name + "/device");
+    }
+    PtyPair pty;
+    for (const std::string name : {"ttyV5", "ttyV\n6", "ttyV\xE2\x80\xAE" "7", "ttyV\xFF" "8"})
+        fs::create_symlink(pty.slavePath(), dev + "/" + name);
+    for (const std::string name : {"tnt0", "tnt\t1", "tnt2\x1b", "tnt\xC2\x85" "3"})
+        ASSERT_TRUE(WriteWholeFile(dev + "/" + name, ""));
+
+    EXPECT_EQ(ListSerialPortsIn(sys, dev), (Names{"ttyUSB0", "tnt0", "ttyV5"}));
+}
+
 TEST(ListSerialPortsTest, MissingFoldersGiveAnEmptyList)
 {
     TempDir tmp;

@@ -92,10 +92,12 @@ TEST(ReplyJudgement, ReadTakesOnlyAWholeBlock)
     EXPECT_TRUE(block == DecodeDeviceParams(reply.data() + READ_REPLY_PAYLOAD_OFFSET));
 }
 
-// An echoing half-duplex adapter hands the request back first: only a whole
-// copy at the start is dropped; every near-copy is stored as it would be
-// without the request (and so judged exactly as such).
-TEST(ReplyJudgement, OnlyAWholeCopyOfTheRequestAtTheStartIsDropped)
+// An echoing half-duplex adapter hands the request back first: only whole
+// copies at the start are dropped, however many come (a copy is never the
+// gateway's answer), each with the noise and zero bytes right before it;
+// every near-copy is stored as it would be without the request (and so
+// judged exactly as such).
+TEST(ReplyJudgement, OnlyWholeCopiesOfTheRequestAtTheStartAreDropped)
 {
     const Bytes request = Framed({0x01, 0x03, 0x00, 0x00, 0x00, 0x01});
     const Bytes reply = {0x01, 0x03, 0x40, 0x21};
@@ -112,22 +114,42 @@ TEST(ReplyJudgement, OnlyAWholeCopyOfTheRequestAtTheStartIsDropped)
         const char* what;
         std::vector<Bytes> passes;
         std::size_t room;
-        bool dropped;
+        std::size_t copies;
         Bytes stored;
     };
     const Case cases[] = {
-        {"copy then reply", {cat({request, reply})}, 500, true, reply},
-        {"copy split over passes", {head(3), cat({Bytes(request.begin() + 3, request.end()), reply})}, 500, true,
+        {"copy then reply", {cat({request, reply})}, 500, 1, reply},
+        {"copy split over passes", {head(3), cat({Bytes(request.begin() + 3, request.end()), reply})}, 500, 1,
          reply},
-        {"noise before the copy and before the reply", {{0xF8}, cat({request, {0xFF, 0xFE}, reply})}, 500, true,
+        {"noise before the copy and before the reply", {{0xF8}, cat({request, {0xFF, 0xFE}, reply})}, 500, 1,
          reply},
-        {"the copy alone", {request}, 500, true, {}},
-        {"a second copy is the reply", {cat({request, request})}, 500, true, request},
-        {"partial copy", {head(5)}, 500, false, head(5)},
-        {"partial copy then other bytes", {head(2), {0x40, 0x21}}, 500, false, reply},
-        {"reply that starts like the request", {reply}, 500, false, reply},
-        {"copy with its last byte changed", {cat({changedLast, reply})}, 500, false, cat({changedLast, reply})},
-        {"partial copy never past the room", {head(5)}, 3, false, head(3)},
+        {"the copy alone", {request}, 500, 1, {}},
+        {"two copies and nothing else", {cat({request, request})}, 500, 2, {}},
+        {"two copies split over passes, noise between", {head(4), cat({Bytes(request.begin() + 4, request.end()),
+                                                                       {0xFF}, head(6)}),
+                                                          cat({Bytes(request.begin() + 6, request.end()), reply})},
+         500, 2, reply},
+        {"three copies then reply", {cat({request, request, request, reply})}, 500, 3, reply},
+        {"copy then a partial copy", {cat({request, head(5)})}, 500, 1, head(5)},
+        {"copy then a reply that starts like the request", {cat({request, reply})}, 500, 1, reply},
+        {"partial copy", {head(5)}, 500, 0, head(5)},
+        {"partial copy then other bytes", {head(2), {0x40, 0x21}}, 500, 0, reply},
+        {"reply that starts like the request", {reply}, 500, 0, reply},
+        {"copy with its last byte changed", {cat({changedLast, reply})}, 500, 0, cat({changedLast, reply})},
+        {"reply, then a copy: the copy is the reply's surplus", {cat({{0x02, 0x03, 0x40, 0x21}, request})}, 500, 0,
+         cat({{0x02, 0x03, 0x40, 0x21}, request})},
+        {"partial copy never past the room", {head(5)}, 3, 0, head(3)},
+        // A zero byte, as an RS485 driver turning the line round delivers,
+        // before a copy goes with the copy; anywhere else it is kept.
+        {"a zero byte before the copy", {cat({{0x00}, request, reply})}, 500, 1, reply},
+        {"noise, then zeros over two passes, then the copy", {{0xFF, 0x00}, cat({{0x00}, request, reply})}, 500, 1,
+         reply},
+        {"zeros before each of two copies", {cat({{0x00}, request, {0x00, 0x00}, request, reply})}, 500, 2, reply},
+        {"a zero before the reply is the reply's", {cat({{0x00}, reply})}, 500, 0, cat({{0x00}, reply})},
+        {"a zero after the copy is the reply's", {cat({request, {0x00}, reply})}, 500, 1, cat({{0x00}, reply})},
+        {"zeros, then a partial copy", {cat({{0x00, 0x00}, head(5)})}, 500, 0, cat({{0x00, 0x00}, head(5)})},
+        {"zeros alone", {{0x00, 0x00}}, 500, 0, {0x00, 0x00}},
+        {"a zero, noise, then the copy", {cat({{0x00, 0xFF}, request})}, 500, 0, cat({{0x00, 0xFF}, request})},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> buffer(c.room);
@@ -138,9 +160,10 @@ TEST(ReplyJudgement, OnlyAWholeCopyOfTheRequestAtTheStartIsDropped)
             StoreReplyBytes(store, p.data(), p.size());
         EndReplyBytes(store);
         const Bytes stored(buffer.begin(), buffer.begin() + static_cast<long>(store.count));
-        EXPECT_EQ(store.echoDropped, c.dropped) << c.what;
+        EXPECT_EQ(store.echoCopies, c.copies) << c.what;
+        EXPECT_EQ(store.echoDropped, c.copies != 0) << c.what;
         EXPECT_EQ(stored, c.stored) << c.what;
-        if (c.dropped)
+        if (c.copies != 0)
             continue;
         // Not an echo: exactly what the store keeps without knowing the request.
         std::vector<std::uint8_t> plainBuffer(c.room);

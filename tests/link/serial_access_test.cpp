@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ TEST(SerialAccess, HintFromTheFacts)
         std::string hint;
     };
     const std::string admin = LEAD + "请让管理员为您开放此设备的读写权限。";
+    const std::string denied = LEAD + "此设备的权限不允许访问，请联系管理员。";
     const Case cases[] = {
         {"Debian", {"dialout", false, false, false}, LEAD + "请执行 sudo usermod -aG dialout $USER，然后重新登录。"},
         {"Arch", {"uucp", false, false, false}, LEAD + "请执行 sudo usermod -aG uucp $USER，然后重新登录。"},
@@ -34,6 +36,10 @@ TEST(SerialAccess, HintFromTheFacts)
         {"the superuser's group is never suggested", {"root", true, false, false}, admin},
         {"a name unfit for a command line", {"a b;rm", false, false, false}, admin},
         {"a name that reads as an option", {"-x", false, false, false}, admin},
+        {"a group without read and write (a pseudo-terminal's tty)", {"tty", false, false, false, true}, denied},
+        {"a member of such a group", {"tty", false, true, false, true}, denied},
+        {"a session holding such a group", {"tty", false, true, true, true}, denied},
+        {"the superuser's group without read and write", {"root", true, false, false, true}, denied},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SerialAccessHint(c.facts), c.hint) << c.what;
@@ -111,4 +117,21 @@ TEST(SerialAccess, FactsFromTheDeviceAndTheGroupFile)
     const SerialAccessFacts none = LookUpSerialAccess(dir.file("missing"), groups);
     EXPECT_EQ(none.group, "");
     EXPECT_EQ(SerialAccessHint(none).find("usermod"), std::string::npos);
+}
+
+// Whether the device's group may read and write it, from its permission bits.
+TEST(SerialAccess, GroupPermissionBitsOfTheDevice)
+{
+    TempDir dir;
+    const std::string device = dir.file("ttyUSB9");
+    ASSERT_TRUE(WriteWholeFile(device, ""));
+    struct Case {
+        mode_t mode;
+        bool denied;
+    };
+    const Case cases[] = {{0660, false}, {0060, false}, {0620, true}, {0640, true}, {0600, true}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(chmod(device.c_str(), c.mode), 0);
+        EXPECT_EQ(LookUpSerialAccess(device, "/etc/group").groupDenied, c.denied) << std::oct << c.mode;
+    }
 }

@@ -205,7 +205,7 @@ TEST(OpenPortTest, MissingDeviceIsReportedWithItsPath)
     CSerialPort port;
     EXPECT_FALSE(OpenPort(port, "ttyKTmissing7", 4800, 1, 1));
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text, "/dev/ttyKTmissing7不存在或已被占用！");
+    EXPECT_EQ(messages.messages()[0].text, "/dev/ttyKTmissing7不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。");
     EXPECT_EQ(messages.messages()[0].type, MB_ICONEXCLAMATION);
     EXPECT_FALSE(port.m_bOpen);
     EXPECT_EQ(port.m_hCom, SERIAL_NO_HANDLE);
@@ -213,23 +213,46 @@ TEST(OpenPortTest, MissingDeviceIsReportedWithItsPath)
     EXPECT_EQ(port.m_fBitsPerChar, 12.0f);
 }
 
-TEST(OpenPortTest, RefusedAccessAddsHowToGetIt)
+TEST(OpenPortTest, SecondLineSaysWhyTheOpenFailed)
 {
     const std::string usual = "/dev/ttyUSB0不存在或已被占用！";
-    const std::string howTo = "\n没有权限打开此串口：";
+    const std::string notPresent = usual + "\n该端口不存在：设备未连接，或端口名称有误。";
+    const std::string inUse = usual + "\n该端口正被其他程序使用，请先将其关闭。";
+    const std::string howTo = usual + "\n没有权限打开此串口：";
     struct Case {
         int err;
-        bool hint;
+        std::string start;  // the whole text, or its start for the access line
+        bool whole;
     } cases[] = {
-        {ENOENT, false}, {EBUSY, false}, {EWOULDBLOCK, false}, {EISDIR, false}, {EACCES, true}, {EPERM, true},
+        {ENOENT, notPresent, true}, {ENODEV, notPresent, true}, {ENXIO, notPresent, true},
+        {EBUSY, inUse, true},       {EWOULDBLOCK, inUse, true}, {EISDIR, usual, true},
+        {EIO, usual, true},         {EACCES, howTo, false},    {EPERM, howTo, false},
     };
     for (const Case& c : cases) {
         const std::string text = SerialOpenFailureText("/dev/ttyUSB0", c.err);
-        if (c.hint)
-            EXPECT_EQ(text.rfind(usual + howTo, 0), 0u) << "errno " << c.err << ": " << text;
+        if (c.whole)
+            EXPECT_EQ(text, c.start) << "errno " << c.err;
         else
-            EXPECT_EQ(text, usual) << "errno " << c.err;
+            EXPECT_EQ(text.rfind(c.start, 0), 0u) << "errno " << c.err << ": " << text;
     }
+}
+
+// The Windows open's errors, by number, on every platform.
+TEST(OpenPortTest, WindowsOpenErrorsSayWhichItIs)
+{
+    struct Case {
+        DWORD error;
+        SerialOpenRefusal refusal;
+    } cases[] = {
+        {2, SerialOpenRefusal::NotPresent},  // ERROR_FILE_NOT_FOUND
+        {5, SerialOpenRefusal::InUse},       // ERROR_ACCESS_DENIED
+        {32, SerialOpenRefusal::InUse},      // ERROR_SHARING_VIOLATION
+        {3, SerialOpenRefusal::Unknown},     // ERROR_PATH_NOT_FOUND: a name that is no port at all
+        {87, SerialOpenRefusal::Unknown},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SerialWin32OpenRefusal(c.error), c.refusal) << c.error;
+    EXPECT_EQ(SerialMissingOrBusyText("\\\\.\\COM9", SerialOpenRefusal::Unknown), "\\\\.\\COM9不存在或已被占用！");
 }
 
 // Opens path as an ordinary user (root would be let in anyway) and gives
@@ -278,6 +301,22 @@ TEST(OpenPortTest, AccessLineNamesTheGroupThatOwnsTheDevice)
     EXPECT_EQ(shown, pty.slavePath() + "不存在或已被占用！\n没有权限打开此串口：请执行 sudo usermod -aG uucp $USER，然后重新登录。");
 }
 
+TEST(OpenPortTest, AccessLineNeverSuggestsAGroupThatMayNotReadAndWrite)
+{
+    // A pseudo-terminal's own mode and group: crw--w---- root:tty. Joining tty
+    // would not let the user in.
+    const group* tty = getgrnam("tty");
+    if (!tty)
+        GTEST_SKIP() << "this system has no tty group";
+    PtyPair pty;
+    if (chown(pty.slavePath().c_str(), static_cast<uid_t>(-1), tty->gr_gid) != 0)
+        GTEST_SKIP() << "giving the terminal to the tty group needs root";
+    ASSERT_EQ(chmod(pty.slavePath().c_str(), 0620), 0);
+    std::string shown;
+    ASSERT_TRUE(OpenAsOrdinaryUser(pty.slavePath(), shown));
+    EXPECT_EQ(shown, pty.slavePath() + "不存在或已被占用！\n没有权限打开此串口：此设备的权限不允许访问，请联系管理员。");
+}
+
 TEST(OpenPortTest, SecondOpenerInThisProcessIsRefusedUntilTheFirstCloses)
 {
     PtyPair pty;
@@ -287,7 +326,7 @@ TEST(OpenPortTest, SecondOpenerInThisProcessIsRefusedUntilTheFirstCloses)
 
     CSerialPort second;
     EXPECT_FALSE(OpenPort(second, pty.slavePath(), 38400, 2, 0));
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{pty.slavePath() + "不存在或已被占用！"});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{pty.slavePath() + "不存在或已被占用！\n该端口正被其他程序使用，请先将其关闭。"});
     EXPECT_FALSE(second.m_bOpen);
     EXPECT_EQ(second.m_hCom, SERIAL_NO_HANDLE);
     EXPECT_EQ(second.m_dwBaudRate, 38400u);
@@ -334,7 +373,7 @@ TEST(OpenPortTest, PortHeldByAnotherProcessIsRefused)
 
     ASSERT_TRUE(gotAnswer && opened == 1);
     EXPECT_TRUE(refused);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{pty.slavePath() + "不存在或已被占用！"});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{pty.slavePath() + "不存在或已被占用！\n该端口正被其他程序使用，请先将其关闭。"});
     EXPECT_TRUE(WIFEXITED(status));
 
     // Once the other program has let go, the port is ours.

@@ -282,6 +282,7 @@ TEST_F(TransactTest, AnEchoedRequestIsDroppedAndTracedOnItsOwn)
     const Bytes reply = {0x01, 0x03, 0x40, 0x21};
     const Case cases[] = {
         {"echo then reply", {{0, sealed}, {20, reply}}, XFER_OK, "", true, reply},
+        {"a zero byte before the echo", {{0, Concat({0x00}, sealed)}, {20, reply}}, XFER_OK, "", true, reply},
         {"echo, then silence", {{0, sealed}}, XFER_NO_REPLY, "从机没有响应", true, {}},
         {"half an echo is judged as a reply", {{0, Bytes(sealed.begin(), sealed.begin() + 4)}}, XFER_FAILED,
          "数据接收错误（CRC错误）！", false, Bytes(sealed.begin(), sealed.begin() + 4)},
@@ -341,6 +342,58 @@ TEST(TransactEchoTest, AnEchoAddsTheRequestsWireTimeToTheDeadline)
         Bytes sent = request;
         EXPECT_EQ(Transact(port, sent.data(), static_cast<DWORD>(sent.size()), response, sizeof response, 5),
                   c.result);
+        ClosePort(port);
+    }
+}
+
+// A copy that is still arriving when the reply's deadline comes: at 600 baud
+// with even parity and 2 stop bits the 49-byte request takes 980 ms on the
+// wire, the 5-byte reply's whole deadline is 856 ms. While its bytes come,
+// the deadline runs from where the copy will end; a copy that stops coming
+// half-way is judged by the deadline as before.
+TEST(TransactEchoTest, AnEchoStillArrivingHoldsTheDeadlineOpen)
+{
+    MessageRecorder messages;
+    Bytes request(49, 0x00);
+    request[0] = 0x56;
+    request[1] = 0xFE;
+    Bytes sealed = request;
+    SealCrcTrailer(sealed.data(), sealed.size());
+    const Bytes reply = Framed({0x01, 0xFE, 0x00});
+    // The copy as a slow line hands it over: 7 bytes every 140 ms.
+    std::vector<PtyChunk> paced;
+    for (std::size_t at = 0; at < sealed.size(); at += 7)
+        paced.push_back({140, Bytes(sealed.begin() + static_cast<long>(at), sealed.begin() + static_cast<long>(at + 7))});
+    std::vector<PtyChunk> pacedThenReply = paced;
+    pacedThenReply.push_back({100, reply});
+    std::vector<PtyChunk> halfThenSilence(paced.begin(), paced.begin() + 4);
+    struct Case {
+        const char* what;
+        std::vector<PtyChunk> chunks;
+        DWORD result;
+        std::size_t copies;
+    };
+    const Case cases[] = {
+        {"a slow copy, then the reply", pacedThenReply, XFER_OK, 1},
+        {"half a slow copy, then silence", halfThenSilence, XFER_FAILED, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PtyPeer peer;
+        CSerialPort port;
+        ASSERT_TRUE(OpenPort(port, peer.slavePath(), 600, 2, 1));
+        std::size_t echoes = 0;
+        SetTransactTrace([&](FrameKind kind, const std::uint8_t*, std::size_t) { echoes += kind == FrameKind::Echo; });
+        peer.Expect({sealed.size(), c.chunks, false});
+        std::uint8_t response[500] = {};
+        Bytes sent = request;
+        const std::int64_t start = MonotonicMs();
+        EXPECT_EQ(Transact(port, sent.data(), static_cast<DWORD>(sent.size()), response, sizeof response, 5),
+                  c.result);
+        EXPECT_LT(MonotonicMs() - start, 980 + 856 + kMarginMs);
+        EXPECT_EQ(echoes, c.copies);
+        SetTransactTrace(nullptr);
+        ASSERT_TRUE(peer.WaitAnswered());
         ClosePort(port);
     }
 }

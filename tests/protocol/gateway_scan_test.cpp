@@ -122,5 +122,5 @@ TEST(GatewayScan, PortThatCannotBeOpenedEndsTheScanWithOneMessage)
     EXPECT_EQ(r.outcome, ScanOutcome::PortFailed);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(r.tries, 0);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{missing + "不存在或已被占用！"});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{missing + "不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。"});
 }

@@ -110,7 +110,7 @@ TEST(CtlScan, PortThatCannotBeOpenedIsToldOnce)
     const ProgramResult r = RunProgram(KT_CTL_PATH, {"--port", missing, "scan"});
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "kt5530ctl: scan " + missing + ": try 1/66 9600, None, 1bit\n" + missing + "不存在或已被占用！\n");
+    EXPECT_EQ(r.err, "kt5530ctl: scan " + missing + ": try 1/66 9600, None, 1bit\n" + missing + "不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。\n");
 }
 
 // A "port" that takes no line settings at all ends the scan at once with
@@ -147,6 +147,23 @@ TEST(CtlScan, DeviceThatVanishesEndsTheScan)
     EXPECT_LE(lines.size(), 4u) << r.err;
     EXPECT_EQ(lines.back(), "端口已断开：" + g.sim->path());
     EXPECT_EQ(CountOf(r.err, "no gateway answered"), 0) << r.err;
+}
+
+// A scan --all that found a gateway before the adapter was pulled keeps it:
+// what was found, then the port's message, and the failure status.
+TEST(CtlScan, AllKeepsWhatItFoundWhenTheDeviceVanishesLater)
+{
+    // Try 1 (19200) goes unheeded at the simulator's 9600, try 2 (9600)
+    // answers, tries 3 to 5 go unheeded; the line hangs up at try 6.
+    ScanGateway g({"--hang-up-after", "5"});
+    ASSERT_TRUE(g.sim->started()) << g.sim->stderrText();
+    const ProgramResult r = g.Scan({"--all", "--baud", "19200"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.out, "port=" + g.sim->path() + " baud=9600 parity=None stop=1 addr=1\n" + g.Block());
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_FALSE(lines.empty()) << r.err;
+    EXPECT_EQ(lines.back(), "端口已断开：" + g.sim->path());
+    EXPECT_EQ(CountOf(r.err, "端口已断开"), 1) << r.err;
 }
 
 TEST(CtlScan, ProgressIsABarRedrawnInPlaceOnATerminal)

@@ -419,6 +419,56 @@ TEST(Ctl, ReadAndWriteThroughAnEchoingAdapter)
     }
 }
 
+// At 600 baud with a parity bit or 2 stop bits the copy of the 49-byte write
+// request takes longer on the wire than the 5-byte reply's deadline; the
+// write goes through all the same.
+TEST(Ctl, WriteThroughAnEchoingAdapterAtTheSlowestRate)
+{
+    for (const char* parity : {"Even", "None"}) {
+        SCOPED_TRACE(parity);
+        const std::vector<std::string> line = {"--baud", "600", "--parity", parity, "--stop", "2"};
+        std::vector<std::string> simArgs = line;
+        simArgs.insert(simArgs.begin(), "--echo");
+        CtlWithSim s(simArgs);
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        std::vector<std::string> args = line;
+        args.insert(args.end(), {"write", "-"});
+        const ProgramResult r = s.Ctl(args, "rs485Addr=9\n");
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(r.out, "参数设置成功！\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(s.BlockText(), ExampleWith("rs485Addr=9\n"));
+    }
+}
+
+// An adapter or line that hands the request back twice: the second copy
+// carries a valid trailer, yet it is never the gateway's answer.
+TEST(Ctl, ACopyOfTheRequestIsNeverTakenForTheGatewaysAnswer)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> simArgs;
+        int exitStatus;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        // The write's own read goes through; the write gets two copies and no reply.
+        {"two copies of the write request, no reply", {"--echoes", "2", "--silent", "--fault-skip", "1"}, 1, "",
+         NO_REPLY},
+        {"two copies of every request, then the reply", {"--echoes", "2"}, 0, "参数设置成功！\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CtlWithSim s(c.simArgs);
+        ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+        const ProgramResult r = s.Ctl({"write", "-"}, "rs485Addr=9\n");
+        EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST(Ctl, TraceShowsTheEchoedRequestOnItsOwnLine)
 {
     CtlWithSim s({"--echo"});
@@ -458,8 +508,8 @@ TEST(Ctl, PortThatCannotBeOpened)
         std::string err;
     };
     const Case cases[] = {
-        {dir.file("nothing"), dir.file("nothing") + "不存在或已被占用！\n"},
-        {"ttyKT5530missing", "/dev/ttyKT5530missing不存在或已被占用！\n"},
+        {dir.file("nothing"), dir.file("nothing") + "不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。\n"},
+        {"ttyKT5530missing", "/dev/ttyKT5530missing不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。\n"},
     };
     for (const Case& c : cases) {
         ProgramResult r = RunProgram(KT_CTL_PATH, {"--port", c.port, "read"});

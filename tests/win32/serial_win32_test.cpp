@@ -52,7 +52,7 @@ TEST(SerialWin32, MissingPortShowsItsDevicePathAndKeepsTheAttempt)
     EXPECT_EQ(port.m_hCom, SERIAL_NO_HANDLE);
     EXPECT_EQ(port.m_dwBaudRate, 1200u);
     EXPECT_EQ(port.m_fBitsPerChar, 12.0f);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"\\\\.\\COM42不存在或已被占用！"});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"\\\\.\\COM42不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。"});
     ClosePort(port);  // nothing held: closes nothing, clears the flag
     EXPECT_FALSE(port.m_bOpen);
 }
@@ -136,7 +136,7 @@ TEST(SerialWin32, SecondOpenerLeavesTheFirstWorking_WineDoesNotEnforceExclusiveU
         MessageRecorder messages;
         CSerialPort second;
         if (!OpenPort(second, com, 9600, 0, 0))
-            EXPECT_EQ(messages.texts(), std::vector<std::string>{"\\\\.\\" + com + "不存在或已被占用！"});
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{"\\\\.\\" + com + "不存在或已被占用！\n该端口正被其他程序使用，请先将其关闭。"});
         else
             ClosePort(second);
     }

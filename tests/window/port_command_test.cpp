@@ -47,7 +47,7 @@ TEST(PortCommand, ChecksBeforeOpening)
          "PC串口波特率超出支持范围：600-115200！", false},
         {"form check first", {}, [](LogicHarness& h) { h.SetEdit(IDC_RS485_ADDR, "0"); },
          "请输入一个 1 至 247 之间的整数。", false},
-        {"missing device", {"/nonexistent/ttyKT9"}, none, "/nonexistent/ttyKT9不存在或已被占用！", true},
+        {"missing device", {"/nonexistent/ttyKT9"}, none, "/nonexistent/ttyKT9不存在或已被占用！\n该端口不存在：设备未连接，或端口名称有误。", true},
     };
     for (const Case& c : cases) {
         LogicHarness h;
@@ -129,7 +129,7 @@ TEST(PortCommand, PortHeldElsewhereIsRefused)
     LogicHarness h;
     CKT5530Dlg& dlg = h.Start(nullptr, {line.slavePath()});
     dlg.OnBnClickedOpenPort();
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{line.slavePath() + "不存在或已被占用！"});
+    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{line.slavePath() + "不存在或已被占用！\n该端口正被其他程序使用，请先将其关闭。"});
     ExpectClosedState(h);
     ClosePort(other);
 }

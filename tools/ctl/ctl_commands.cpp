@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ctl_output.h"
@@ -119,6 +120,14 @@ std::string FoundLine(const std::string& port, const ScanFound& f)
     return "port=" + port + " baud=" + std::to_string(f.line.baud) + " parity=" + PARITY_NAMES[f.line.parity] +
            " stop=" + (f.line.stopBits == 1 ? "2" : "1") + " addr=" + std::to_string(f.address) + "\n";
 }
+// Each setting that answered, then the block of the first.
+void PrintFound(const std::string& port, const std::vector<ScanFound>& found)
+{
+    for (const ScanFound& f : found)
+        WriteStandardOutput(FoundLine(port, f));
+    if (!found.empty())
+        WriteStandardOutput(FormatDeviceParamsText(found.front().block));
+}
 }  // namespace
 
 int RunScan(const CtlOptions& o)
@@ -127,6 +136,11 @@ int RunScan(const CtlOptions& o)
     const std::vector<ScanLine> tries = GatewayScanOrder(&given);
     ScanResult result;
     InstallStopRequests();
+    // A port that fails late in a scan --all must not cost what was found
+    // before: its message is held back and told after the findings.
+    std::vector<std::pair<std::string, unsigned>> held;
+    const AppMessageBoxHandler shown =
+        SetAppMessageBoxHandler([&](const std::string& text, unsigned type) { held.emplace_back(text, type); });
     {
         ScanProgressPrinter printer(o.port);
         // A stop request ends the scan before its next try; the scan then
@@ -139,19 +153,25 @@ int RunScan(const CtlOptions& o)
                                     return true;
                                 });
     }
+    SetAppMessageBoxHandler(shown);
+    // What was found before the port failed, then the port's own message.
+    if (result.outcome == ScanOutcome::PortFailed) {
+        PrintFound(o.port, result.found);
+        std::fflush(stdout);
+    }
+    for (const auto& [text, type] : held)
+        AppMessageBox(text, type);
     if (const int request = StopRequest())
         EndForStopRequest(request);
     if (result.outcome == ScanOutcome::PortFailed)
-        return CTL_EXIT_FAILED;  // the port's own message has been shown
+        return CTL_EXIT_FAILED;
     if (result.found.empty()) {
         // Only the settings really tried: a rate the driver refused was no try.
         std::fprintf(stderr, "kt5530ctl: scan %s: no gateway answered at any of the %d settings\n",
                      o.port.c_str(), result.tries);
         return CTL_EXIT_FAILED;
     }
-    for (const ScanFound& f : result.found)
-        WriteStandardOutput(FoundLine(o.port, f));
-    WriteStandardOutput(FormatDeviceParamsText(result.found.front().block));
+    PrintFound(o.port, result.found);
     return CTL_EXIT_OK;
 }
 

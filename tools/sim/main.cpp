@@ -175,7 +175,10 @@ int Run(const SimOptions& o)
                 break;
             }
             ++requests;
-            if (o.echo) {
+            // The faults the next reply will get, if it gets any.
+            const bool faulted = cleanLeft == 0 && faultsLeft != 0;
+            const int echoes = faulted && o.faults.echoes > 0 ? o.faults.echoes : o.echo ? 1 : 0;
+            for (int k = 0; k < echoes; ++k) {
                 // The client's adapter hears its own request before the gateway answers.
                 SendPaced(line, frame, charNs);
                 if (o.verbose)

@@ -13,6 +13,7 @@ struct SimFaults {
     int splitGapMs = 30;    // pause between those writes
     int shortRead = 0;      // a read reply cut to this many bytes, trailer made valid again
     int replyDelayMs = 0;   // pause before the reply
+    int echoes = 0;         // copies of the request handed back before the reply (0: as --echo says)
 };
 
 struct ReplyPiece {

@@ -30,7 +30,7 @@ constexpr IntOption INT_OPTIONS[] = {
     {"--noise", 0, 10000},     {"--trailing", 0, 10000},    {"--split", 1, 1000},
     {"--split-gap", 0, 60000}, {"--short-read", 1, 40},     {"--reply-delay", 0, 600000},
     {"--fault-count", 0, 1000000000}, {"--fault-skip", 0, 1000000000},
-    {"--hang-up-after", 0, 1000000000},
+    {"--hang-up-after", 0, 1000000000}, {"--echoes", 1, 10},
 };
 
 void Store(SimOptions& o, const char* name, long v)
@@ -59,6 +59,8 @@ void Store(SimOptions& o, const char* name, long v)
         o.hangUpAfter = v;
     else if (!std::strcmp(name, "--fault-skip"))
         o.faultSkip = v;
+    else if (!std::strcmp(name, "--echoes"))
+        o.faults.echoes = static_cast<int>(v);
 }
 }  // namespace
 
@@ -244,6 +246,9 @@ void PrintSimHelp()
         "  --short-read N     send only the first N bytes of a read reply, with a\n"
         "                     valid trailer over them (1..40; below 3 just N bytes)\n"
         "  --reply-delay MS   wait MS before replying\n"
+        "  --echoes N         send the request back N times before the reply (1..10),\n"
+        "                     as a faulty adapter or line may; with --silent, copies\n"
+        "                     of the request and no reply\n"
         "  --fault-skip N     send the first N replies without faults (e.g. 1: a\n"
         "                     write's own read goes through, its write reply not)\n"
         "  --fault-count K    then apply the faults to K replies only, and none after\n",
