@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "settings/settings_table.h"
+
 namespace {
 constexpr char VALUE_ENGLISH[] = "en";
 constexpr char VALUE_CHINESE[] = "zh";
@@ -19,10 +21,8 @@ bool StoreLanguage(CConfigFile& file, TextLanguage language)
     if (!file.m_keys)
         return false;
     const char* value = language == TextLanguage::English ? VALUE_ENGLISH : VALUE_CHINESE;
-    const int entry = FindExactEntry(file, SETTINGS_KEY_LANGUAGE);
-    if (entry >= 0) {
-        file.ReplaceValue(entry, value);
+    // Chinese without an entry: the file says it already.
+    if (language == TextLanguage::Chinese && FindExactEntry(file, SETTINGS_KEY_LANGUAGE) < 0)
         return true;
-    }
-    return language == TextLanguage::Chinese || file.Append(SETTINGS_KEY_LANGUAGE, value);
+    return StoreTrailingEntry(file, SETTINGS_KEY_LANGUAGE, value);
 }

@@ -1,6 +1,7 @@
 #include "settings/params_folder.h"
 
 #include "platform/settings_text.h"
+#include "settings/settings_table.h"
 
 namespace {
 
@@ -69,9 +70,5 @@ bool StoreParamsFolder(CConfigFile& file, const std::string& folder)
     const std::string value = Escaped(text);
     if (value.size() > PARAMS_FOLDER_VALUE_MAX)
         return false;
-    const int entry = FindExactEntry(file, SETTINGS_KEY_PARAMS_FOLDER);
-    if (entry < 0)
-        return file.Append(SETTINGS_KEY_PARAMS_FOLDER, value.c_str());
-    file.ReplaceValue(entry, value.c_str());
-    return true;
+    return StoreTrailingEntry(file, SETTINGS_KEY_PARAMS_FOLDER, value.c_str());
 }

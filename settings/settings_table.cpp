@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/app_message_box.h"
@@ -66,16 +67,20 @@ size_t BoundedLength(const char* text, size_t limit)
     return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : limit;
 }
 
-bool IsTrailingKey(const char* key)
+// Place of key in SETTINGS_TRAILING_KEYS; -1 for any other key.
+int TrailingRank(const char* key)
 {
-    for (const char* trailing : SETTINGS_TRAILING_KEYS)
-        if (std::strcmp(key, trailing) == 0)
-            return true;
-    return false;
+    for (size_t i = 0; i < std::size(SETTINGS_TRAILING_KEYS); ++i)
+        if (std::strcmp(key, SETTINGS_TRAILING_KEYS[i]) == 0)
+            return static_cast<int>(i);
+    return -1;
 }
 
-// Moves the entries kept after the rows behind all others, in the order they
-// came; of a key given twice only the first (the one its reader finds) stays.
+bool IsTrailingKey(const char* key) { return TrailingRank(key) >= 0; }
+
+// Moves the entries kept after the rows behind all others, in the order of
+// SETTINGS_TRAILING_KEYS whatever order they came in; of a key given twice
+// only the first (the one its reader finds) stays.
 // Returns how many entries now stand after the rows' part of the list.
 int GatherTrailingEntries(CConfigFile& file)
 {
@@ -96,6 +101,8 @@ int GatherTrailingEntries(CConfigFile& file)
             trailing.push_back(i);
         }
     }
+    std::stable_sort(trailing.begin(), trailing.end(),
+                     [&](int a, int b) { return TrailingRank(file.m_keys[a]) < TrailingRank(file.m_keys[b]); });
     order.insert(order.end(), trailing.begin(), trailing.end());
     std::vector<char*> keys, values;
     for (int i : order) {
@@ -108,14 +115,18 @@ int GatherTrailingEntries(CConfigFile& file)
     return static_cast<int>(trailing.size());
 }
 
+// Moves the last entry to place, those from place on one further.
+void MoveLastEntryTo(CConfigFile& file, int place)
+{
+    std::rotate(file.m_keys + place, file.m_keys + file.m_nCount - 1, file.m_keys + file.m_nCount);
+    std::rotate(file.m_values + place, file.m_values + file.m_nCount - 1, file.m_values + file.m_nCount);
+}
+
 // Appends a row's entry and moves it before the trailing entries.
 void InsertRowEntry(CConfigFile& file, const SettingRow& row, int trailing)
 {
-    if (!file.Append(row.key, row.defaultValue))
-        return;
-    const int place = file.m_nCount - 1 - trailing;
-    std::rotate(file.m_keys + place, file.m_keys + file.m_nCount - 1, file.m_keys + file.m_nCount);
-    std::rotate(file.m_values + place, file.m_values + file.m_nCount - 1, file.m_values + file.m_nCount);
+    if (file.Append(row.key, row.defaultValue))
+        MoveLastEntryTo(file, file.m_nCount - 1 - trailing);
 }
 
 }  // namespace
@@ -172,6 +183,26 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
         CopyIntoBuffer(values[i], row.defaultValue, std::strlen(row.defaultValue), LOADED_VALUE_MAX);
     }
     return TRUE;
+}
+
+bool StoreTrailingEntry(CConfigFile& file, const char* key, const char* value)
+{
+    if (!file.m_keys)
+        return false;
+    const int entry = FindExactEntry(file, key);
+    if (entry >= 0) {
+        file.ReplaceValue(entry, value);
+        return true;
+    }
+    if (!file.Append(key, value))
+        return false;
+    // Before the trailing entries whose keys come later, which stand last.
+    const int rank = TrailingRank(key);
+    int place = file.m_nCount - 1;
+    while (place > 0 && TrailingRank(file.m_keys[place - 1]) > rank)
+        --place;
+    MoveLastEntryTo(file, place);
+    return true;
 }
 
 void SetIniValue(char (&buffer)[SETTINGS_VALUE_SIZE], const std::string& text)
