@@ -205,6 +205,30 @@ bool StoreTrailingEntry(CConfigFile& file, const char* key, const char* value)
     return true;
 }
 
+bool DropEntryOfNoRow(CConfigFile& file)
+{
+    if (!file.m_keys)
+        return false;
+    std::vector<bool> servesRow(static_cast<size_t>(file.m_nCount), false);
+    for (const SettingRow& row : SETTINGS_TABLE) {
+        const int entry = FindSettingEntry(file, row.key);
+        if (entry >= 0)
+            servesRow[static_cast<size_t>(entry)] = true;
+    }
+    for (int i = file.m_nCount - 1; i >= 0; --i) {
+        if (servesRow[static_cast<size_t>(i)] || IsTrailingKey(file.m_keys[i]))
+            continue;
+        std::free(file.m_keys[i]);
+        std::free(file.m_values[i]);
+        std::copy(file.m_keys + i + 1, file.m_keys + file.m_nCount, file.m_keys + i);
+        std::copy(file.m_values + i + 1, file.m_values + file.m_nCount, file.m_values + i);
+        --file.m_nCount;
+        file.m_keys[file.m_nCount] = file.m_values[file.m_nCount] = nullptr;
+        return true;
+    }
+    return false;
+}
+
 void SetIniValue(char (&buffer)[SETTINGS_VALUE_SIZE], const std::string& text)
 {
     // Longer texts are cut to what the buffer holds.

@@ -65,5 +65,10 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
 // was stored first). False, nothing stored, when the list is not open or full.
 bool StoreTrailingEntry(CConfigFile& file, const char* key, const char* value);
 
+// Removes the last entry that serves no row and is none of the entries kept
+// after the rows: a key of no row, or a row's second entry (a row is served
+// by the first entry its key finds). False, nothing removed, when there is none.
+bool DropEntryOfNoRow(CConfigFile& file);
+
 // Copies text into a settings buffer, never beyond its room.
 void SetIniValue(char (&buffer)[SETTINGS_VALUE_SIZE], const std::string& text);
