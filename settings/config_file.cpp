@@ -29,22 +29,21 @@ char* CopyText(const char* text, size_t length)
     return copy;
 }
 
-// Reads the next run of non-blank bytes into token (at most CONFIG_MAX_TOKEN
-// of them, terminated) and skips the blanks after it. A longer run keeps its
-// first CONFIG_MAX_TOKEN bytes and the rest is passed over, so a huge run
-// costs no memory and cannot turn into extra entries. False at end of file.
-bool ReadToken(std::FILE* file, char (&token)[CONFIG_MAX_TOKEN + 1])
+// Reads the next run of non-blank bytes of text from at into token (at most
+// CONFIG_MAX_TOKEN of them, terminated) and skips the blanks after it. A
+// longer run keeps its first CONFIG_MAX_TOKEN bytes and the rest is passed
+// over, so a huge run cannot turn into extra entries. False at the end.
+bool ReadToken(const std::string& text, size_t& at, char (&token)[CONFIG_MAX_TOKEN + 1])
 {
-    int c = std::getc(file);
-    while (c != EOF && IsBlank(c))
-        c = std::getc(file);
-    if (c == EOF)
+    while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at == text.size())
         return false;
     size_t length = 0;
-    while (c != EOF && !IsBlank(c)) {
+    while (at < text.size() && !IsBlank(static_cast<unsigned char>(text[at]))) {
         if (length < CONFIG_MAX_TOKEN)
-            token[length++] = static_cast<char>(c);
-        c = std::getc(file);
+            token[length++] = text[at];
+        ++at;
     }
     token[length] = '\0';
     return true;
@@ -74,8 +73,8 @@ bool AppendCopy(CConfigFile& file, const char* key, size_t keyLength, const char
 
 int CConfigFile::Open(const char* path)
 {
-    // A second Open would leak the first list and file.
-    if (m_pFile || !path)
+    // A second Open would leak the first list.
+    if (m_keys || !path)
         return 0;
     // The write-back goes to m_szPath; a path cut to fit would send it to a
     // different file, so such a path is not opened at all.
@@ -84,26 +83,29 @@ int CConfigFile::Open(const char* path)
         return 0;
     std::memcpy(m_szPath, path, pathLength + 1);
 
-    std::FILE* file = OpenFileForUpdate(path);
-    if (!file)
+    // Read at once and closed: a file held open until the write-back would
+    // keep another copy of the tool from replacing it.
+    std::string text;
+    if (!ReadFileForUpdate(path, CONFIG_FILE_MAX_BYTES, text))
         return 0;
+    if (text.size() > CONFIG_FILE_MAX_BYTES)
+        text.resize(CONFIG_FILE_MAX_BYTES);
     RemoveReplaceLeftovers(path, PROGRAM_START);
     char** keys = static_cast<char**>(std::calloc(CONFIG_MAX_ENTRIES, sizeof(char*)));
     char** values = static_cast<char**>(std::calloc(CONFIG_MAX_ENTRIES, sizeof(char*)));
     if (!keys || !values) {
         std::free(keys);
         std::free(values);
-        std::fclose(file);
         return 0;
     }
-    m_pFile = file;
     m_keys = keys;
     m_values = values;
-    std::rewind(m_pFile);
+    m_bWriteBack = true;
 
     char token[CONFIG_MAX_TOKEN + 1];
+    size_t at = 0;
     while (m_nCount < CONFIG_MAX_ENTRIES) {
-        if (!ReadToken(m_pFile, token))
+        if (!ReadToken(text, at, token))
             return 2;
         // Keys and values are C strings: a NUL byte ends the token's text.
         const char* equals = std::strchr(token, '=');
@@ -134,21 +136,25 @@ void CConfigFile::ReplaceValue(int i, const char* value)
     m_values[i] = copy;
 }
 
+bool CConfigFile::WriteBack()
+{
+    if (!m_bWriteBack)
+        return true;
+    m_bWriteBack = false;
+    std::string content;
+    for (int i = 0; i < m_nCount; ++i) {
+        content += m_keys[i];
+        content += '=';
+        content += m_values[i];
+        content += TEXT_LINE_END;
+    }
+    return ReplaceFileContent(m_szPath, content);
+}
+
 CConfigFile::~CConfigFile()
 {
-    if (m_pFile) {
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
-        std::string content;
-        for (int i = 0; i < m_nCount; ++i) {
-            content += m_keys[i];
-            content += '=';
-            content += m_values[i];
-            content += TEXT_LINE_END;
-        }
-        // On failure the old file stays as it was; nobody is left to tell.
-        ReplaceFileContent(m_szPath, content);
-    }
+    // Whoever wants to tell a failure calls WriteBack first.
+    WriteBack();
     if (m_keys) {
         for (int i = 0; i < m_nCount; ++i) {
             std::free(m_keys[i]);

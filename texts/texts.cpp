@@ -86,6 +86,7 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::MsgEnterInteger, "请输入一个整数。", "Enter a whole number."},
     {K::MsgEnterIntegerInRange, "请输入一个 %1 至 %2 之间的整数。", "Enter a whole number from %1 to %2."},
     {K::MsgSettingsFileError, "打开初始化文件错误！", "Cannot open the settings file!"},
+    {K::MsgSettingsNotSaved, "设置没有保存，无法写入文件：\n%1", "The settings could not be saved to:\n%1"},
 
     {K::ParamsFileSuggestedName, "KT5530参数.txt", "KT5530 parameters.txt"},
     {K::MsgParamsFileNotSaved, "参数文件保存失败：\n", "The parameter file could not be saved:\n"},

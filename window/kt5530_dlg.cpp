@@ -1,6 +1,8 @@
 #include "window/kt5530_dlg.h"
 
 #include "link/port_list.h"
+#include "platform/app_message_box.h"
+#include "texts/texts.h"
 
 std::vector<std::string> CKT5530Dlg::SystemPorts() { return ListSerialPorts(); }
 
@@ -21,6 +23,10 @@ CKT5530Dlg::~CKT5530Dlg()
     // makes that explicit for anyone who destroys a window earlier.
     if (m_serial.m_bOpen)
         ClosePort(m_serial);
+    // The settings reach the disk now, after the port is closed; a failure is
+    // told once, in the window's language, naming the file.
+    if (!m_iniFile.WriteBack())
+        AppMessageBox(TextWith(TextKey::MsgSettingsNotSaved, {m_strSettingsPath}), MB_ICONEXCLAMATION);
     // The core's messages are Chinese again, as in a program without a window.
     SetShownLanguage(TextLanguage::Chinese);
 }

@@ -74,6 +74,28 @@ TEST(SettingsWin32, MissingFileInAFolderNamed测试IsCreatedWithTheDefaults)
     EXPECT_EQ(text.substr(text.size() - 15), "FloatFormat=0\r\n");
 }
 
+// Two copies of the tool on one settings file: the one that ends first
+// writes its settings back while the other still has its list in memory,
+// then the other writes its own. Nothing holds the file in between.
+TEST(SettingsWin32, TwoCopiesOnOneFileBothWriteBack)
+{
+    TempDir dir;
+    const std::string path = ChineseFolder(dir) + "\\KT_5530.ini";
+    ASSERT_TRUE(WriteWholeFile(path, "PCCom=COM3\r\n"));
+    {
+        CConfigFile later;
+        ASSERT_EQ(later.Open(path.c_str()), 2);
+        {
+            CConfigFile first;
+            ASSERT_EQ(first.Open(path.c_str()), 2);
+            first.ReplaceValue(0, "COM5");
+        }
+        EXPECT_EQ(ReadWholeFile(path), "PCCom=COM5\r\n") << "the first copy's write-back";
+        later.ReplaceValue(0, "COM6");
+    }
+    EXPECT_EQ(ReadWholeFile(path), "PCCom=COM6\r\n") << "the later copy's write-back";
+}
+
 TEST(SettingsWin32, ReplaceKeepsTheOldFileWhenTheTargetCannotBeReplaced)
 {
     TempDir dir;
