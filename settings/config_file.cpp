@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/settings_text.h"
 #include "settings/safe_replace.h"
 
 namespace {
@@ -32,19 +33,27 @@ char* CopyText(const char* text, size_t length)
 // Reads the next run of non-blank bytes of text from at into token (at most
 // CONFIG_MAX_TOKEN of them, terminated) and skips the blanks after it. A
 // longer run keeps its first CONFIG_MAX_TOKEN bytes and the rest is passed
-// over, so a huge run cannot turn into extra entries. False at the end.
-bool ReadToken(const std::string& text, size_t& at, char (&token)[CONFIG_MAX_TOKEN + 1])
+// over, so a huge run cannot turn into extra entries; in a UTF-8 text it is
+// cut between characters, so that what is written back reads back. False at
+// the end.
+bool ReadToken(const std::string& text, bool utf8, size_t& at, char (&token)[CONFIG_MAX_TOKEN + 1])
 {
     while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at])))
         ++at;
     if (at == text.size())
         return false;
     size_t length = 0;
+    bool cut = false;
     while (at < text.size() && !IsBlank(static_cast<unsigned char>(text[at]))) {
         if (length < CONFIG_MAX_TOKEN)
             token[length++] = text[at];
+        else
+            cut = true;
         ++at;
     }
+    // Only the last character can be broken: the text was whole.
+    while (cut && utf8 && length > 0 && !IsWholeUtf8(std::string(token, length)))
+        --length;
     token[length] = '\0';
     return true;
 }
@@ -85,12 +94,16 @@ int CConfigFile::Open(const char* path)
 
     // Read at once and closed: a file held open until the write-back would
     // keep another copy of the tool from replacing it.
-    std::string text;
-    if (!ReadFileForUpdate(path, CONFIG_FILE_MAX_BYTES, text))
+    std::string bytes;
+    if (!ReadFileForUpdate(path, CONFIG_FILE_MAX_BYTES, bytes))
         return 0;
-    if (text.size() > CONFIG_FILE_MAX_BYTES)
-        text.resize(CONFIG_FILE_MAX_BYTES);
     RemoveReplaceLeftovers(path, PROGRAM_START);
+    // Written back, a file read wrongly would lose what it held.
+    std::string text;
+    if (bytes.size() > CONFIG_FILE_MAX_BYTES || !DecodeSettingsFile(bytes, text, m_encoding)) {
+        m_bNotUnderstood = true;
+        return 0;
+    }
     char** keys = static_cast<char**>(std::calloc(CONFIG_MAX_ENTRIES, sizeof(char*)));
     char** values = static_cast<char**>(std::calloc(CONFIG_MAX_ENTRIES, sizeof(char*)));
     if (!keys || !values) {
@@ -105,9 +118,8 @@ int CConfigFile::Open(const char* path)
     char token[CONFIG_MAX_TOKEN + 1];
     size_t at = 0;
     while (m_nCount < CONFIG_MAX_ENTRIES) {
-        if (!ReadToken(text, at, token))
+        if (!ReadToken(text, m_encoding != SettingsEncoding::Plain, at, token))
             return 2;
-        // Keys and values are C strings: a NUL byte ends the token's text.
         const char* equals = std::strchr(token, '=');
         if (!equals)
             continue;
@@ -148,7 +160,7 @@ bool CConfigFile::WriteBack()
         content += m_values[i];
         content += TEXT_LINE_END;
     }
-    return ReplaceFileContent(m_szPath, content);
+    return ReplaceFileContent(m_szPath, EncodeSettingsFile(content, m_encoding));
 }
 
 CConfigFile::~CConfigFile()
@@ -163,6 +175,21 @@ CConfigFile::~CConfigFile()
     }
     std::free(m_keys);
     std::free(m_values);
+}
+
+bool EntryTextFromUtf8(const CConfigFile& file, const std::string& utf8, std::string& text)
+{
+    if (file.m_encoding == SettingsEncoding::Plain)
+        return SettingsTextFromUtf8(utf8, text);
+    if (!IsWholeUtf8(utf8))
+        return false;
+    text = utf8;
+    return true;
+}
+
+std::string Utf8FromEntryText(const CConfigFile& file, const std::string& text)
+{
+    return file.m_encoding == SettingsEncoding::Plain ? Utf8FromSettingsText(text) : text;
 }
 
 int FindExactEntry(const CConfigFile& file, const char* key)

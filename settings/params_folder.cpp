@@ -1,6 +1,5 @@
 #include "settings/params_folder.h"
 
-#include "platform/settings_text.h"
 #include "settings/settings_table.h"
 
 namespace {
@@ -59,13 +58,13 @@ std::string Unescaped(const std::string& text)
 std::string LoadParamsFolder(const CConfigFile& file)
 {
     const int entry = FindExactEntry(file, SETTINGS_KEY_PARAMS_FOLDER);
-    return entry < 0 ? std::string() : Utf8FromSettingsText(Unescaped(file.m_values[entry]));
+    return entry < 0 ? std::string() : Utf8FromEntryText(file, Unescaped(file.m_values[entry]));
 }
 
 bool StoreParamsFolder(CConfigFile& file, const std::string& folder)
 {
     std::string text;
-    if (folder.empty() || !file.m_keys || !SettingsTextFromUtf8(folder, text))
+    if (folder.empty() || !file.m_keys || !EntryTextFromUtf8(file, folder, text))
         return false;
     const std::string value = Escaped(text);
     if (value.size() > PARAMS_FOLDER_VALUE_MAX)

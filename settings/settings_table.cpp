@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/app_message_box.h"
-#include "platform/settings_text.h"
 #include "texts/texts.h"
 
 const SettingRow SETTINGS_TABLE[SETTINGS_COUNT] = {
@@ -154,15 +153,25 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
             // The whole file is in one code page. A value it cannot express
             // is not stored: the entry keeps what it held.
             std::string text;
-            if (SettingsTextFromUtf8(utf8, text))
+            if (EntryTextFromUtf8(file, utf8, text))
                 file.ReplaceValue(entry, text.c_str());
         }
         return TRUE;
     }
 
     if (file.Open(path.c_str()) == 0) {
-        AppMessageBox(path, MB_ICONINFORMATION);
-        AppMessageBox(Text(TextKey::MsgSettingsFileError), MB_ICONINFORMATION);
+        // Either way nothing is written back: the file stays as it is. One
+        // that holds something else runs the window on the defaults, which
+        // pass every check, so that its box is the only one.
+        if (file.m_bNotUnderstood) {
+            for (int i = 0; i < SETTINGS_COUNT; ++i)
+                CopyIntoBuffer(values[i], SETTINGS_TABLE[i].defaultValue, std::strlen(SETTINGS_TABLE[i].defaultValue),
+                               LOADED_VALUE_MAX);
+            AppMessageBox(TextWith(TextKey::MsgSettingsFileNotUnderstood, {path}), MB_ICONINFORMATION);
+        } else {
+            AppMessageBox(path, MB_ICONINFORMATION);
+            AppMessageBox(Text(TextKey::MsgSettingsFileError), MB_ICONINFORMATION);
+        }
         return FALSE;
     }
     const int trailing = GatherTrailingEntries(file);
@@ -171,7 +180,7 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
         int entry = FindSettingEntry(file, row.key);
         if (entry >= 0 && file.m_values[entry][0] != '\0') {
             // A longer value is cut short rather than lost to the default.
-            const std::string stored = Utf8FromSettingsText(file.m_values[entry]);
+            const std::string stored = Utf8FromEntryText(file, file.m_values[entry]);
             CopyIntoBuffer(values[i], stored.data(), stored.size(), LOADED_VALUE_MAX);
             continue;
         }

@@ -52,7 +52,9 @@ int FindSettingEntry(const CConfigFile& file, const char* key);
 // Load (bLoad TRUE): opens the file at path, fills values with the stored
 // value or the default of each row, adding missing rows to the list before
 // the entries kept after the rows (SETTINGS_TRAILING_KEYS); shows
-// the two information boxes and returns FALSE when the file cannot be opened.
+// the two information boxes and returns FALSE when the file cannot be opened;
+// when its content is not understood (CConfigFile::m_bNotUnderstood) fills
+// values with the defaults, shows one box naming the file and returns FALSE.
 // Store (bLoad FALSE): copies every buffer into the value of its row's entry.
 // The buffers hold UTF-8, the file the settings code page
 // (platform/settings_text.h); a value that code page cannot express is not

@@ -89,6 +89,7 @@ enum class TextKey {
     MsgEnterInteger,
     MsgEnterIntegerInRange,
     MsgSettingsFileError,
+    MsgSettingsFileNotUnderstood,
     MsgSettingsNotSaved,
 
     // Configuration files and the traffic view.

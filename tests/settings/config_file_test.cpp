@@ -45,9 +45,12 @@ TEST(ConfigFile, ReadsTokensAndWritesThemBackAsLines)
          "a=1\nb=2\nc=3\nd=4\ne=5\nf=6\n"},
         {"duplicate keys kept in order", "PCCom=COM3\nPCCom=COM4\n", {{"PCCom", "COM3"}, {"PCCom", "COM4"}}, 2,
          "PCCom=COM3\nPCCom=COM4\n"},
-        {"high and control bytes are token bytes", "\xff\xfe=\xc0\x80 a\xa0=\x01\x7f",
-         {{"\xff\xfe", "\xc0\x80"}, {"a\xa0", "\x01\x7f"}}, 2, "\xff\xfe=\xc0\x80\na\xa0=\x01\x7f\n"},
-        {"NUL ends a token's text", "a=b\0c d\0=e f=g"s, {{"a", "b"}, {"f", "g"}}, 2, "a=b\nf=g\n"},
+        // Without a byte-order mark at the start (tests/settings/file_encoding_test.cpp).
+        {"high and control bytes are token bytes", "\xff\xfd=\xc0\x80 a\xa0=\x01\x7f \xff\xfe=1",
+         {{"\xff\xfd", "\xc0\x80"}, {"a\xa0", "\x01\x7f"}, {"\xff\xfe", "1"}}, 2,
+         "\xff\xfd=\xc0\x80\na\xa0=\x01\x7f\n\xff\xfe=1\n"},
+        // Bytes of a mark start the written file only after a line end.
+        {"first entry starting as a mark", "x \xef\xbb\xbf=1", {{"\xef\xbb\xbf", "1"}}, 2, "\n\xef\xbb\xbf=1\n"},
         {"empty file", "", {}, 2, ""},
         {"white space only", " \n\t\r\n", {}, 2, ""},
     };

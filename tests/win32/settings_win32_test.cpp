@@ -244,3 +244,31 @@ TEST(SettingsWin32, ValuesAreStoredAndReadInTheAnsiCodePageAsTheFolderIs)
 }
 
 }  // namespace
+
+namespace {
+
+// A file saved by Notepad as "Unicode": its text is UTF-16, never squeezed
+// through the ANSI code page, so a folder that code page lacks is read and
+// stored whole, and the file stays UTF-16LE with its byte-order mark.
+TEST(SettingsWin32, UnicodeFileKeepsWhatTheCodePageLacks)
+{
+    TempDir dir;
+    const std::string path = dir.path() + "\\KT_5530.ini";
+    const std::wstring text = L"\xFEFFPCAddr=7\r\nParamsFolder=C:\\测试\r\nLanguage=en\r\n";
+    ASSERT_TRUE(WriteWholeFile(path, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2)));
+    {
+        CConfigFile file;
+        IniValues values = {};
+        ASSERT_TRUE(ExchangeSettings(file, values, TRUE, path));
+        EXPECT_STREQ(values[INI_PC_ADDR], "7");
+        EXPECT_EQ(LoadParamsFolder(file), "C:\\测试");
+        ASSERT_TRUE(StoreParamsFolder(file, "C:\\ไทย\\Ελληνικά"));
+    }
+    const std::string bytes = ReadWholeFile(path);
+    ASSERT_EQ(bytes.size() % 2, 0u);
+    const std::wstring written(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+    EXPECT_EQ(written.rfind(L"\xFEFFPCAddr=7\r\nPCCom=COM1\r\n", 0), 0u);
+    EXPECT_NE(written.find(L"\r\nParamsFolder=C:\\ไทย\\Ελληνικά\r\nLanguage=en\r\n"), std::wstring::npos);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include "logic_harness.h"
 #include "texts/texts.h"
+#include "window/control_ids.h"
 
 namespace {
 
@@ -54,6 +55,58 @@ TEST(SettingsFile, FailedWriteBackIsToldOnceAtTheEnd)
         } else if (!c.told) {
             EXPECT_EQ(ReadWholeFile(h.iniPath()).rfind("PCCom=COM3\nPCBaud=9600\n", 0), 0u);
         }
+    }
+}
+
+// The bytes of a UTF-16LE text with its byte-order mark, as Windows editors
+// save "Unicode".
+std::string Utf16LeWithMark(const std::string& ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// A settings file saved by a Windows editor opens the window with its
+// settings and keeps its encoding; one the window does not understand is
+// told once and left as it is.
+TEST(SettingsFile, FileSavedByAWindowsEditor)
+{
+    const std::string text = "PCBaud=4800\r\nFloatFormat=2\r\nLanguage=en\r\n";
+    const auto wide = [](const std::string& ascii) { return Utf16LeWithMark(ascii).substr(2); };
+    const auto same = [](const std::string& ascii) { return ascii; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool understood;
+        std::string mark;                                // what the written file starts with
+        std::function<std::string(const std::string&)> encoded;  // how it holds a text
+    } cases[] = {
+        {"UTF-16LE with a mark", Utf16LeWithMark(text), true, "\xFF\xFE", wide},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text, true, "\xEF\xBB\xBF", same},
+        {"UTF-16LE without a mark", Utf16LeWithMark(text).substr(2), false, "", same},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicHarness h;
+        ASSERT_TRUE(WriteWholeFile(h.iniPath(), c.bytes));
+        h.Start(nullptr);
+        EXPECT_EQ(h.Shown(IDC_PC_BAUD), c.understood ? "4800" : "9600") << "the defaults otherwise";
+        EXPECT_EQ(h.ui.GetCurSel(IDC_FLOAT_FORMAT), c.understood ? 2 : 0);
+        EXPECT_EQ(ShownLanguage(), c.understood ? TextLanguage::English : TextLanguage::Chinese);
+        const std::vector<std::string> told = {TextWith(TextKey::MsgSettingsFileNotUnderstood, {h.iniPath()})};
+        EXPECT_EQ(h.messages.texts(), c.understood ? std::vector<std::string>{} : told);
+        const std::string written = h.CloseAndReadIni();
+        if (!c.understood) {
+            EXPECT_EQ(written, c.bytes);
+            continue;
+        }
+        EXPECT_EQ(written.rfind(c.mark, 0), 0u);
+        for (const char* line : {"PCBaud=4800", "RS485Baud=9600", "FloatFormat=2", "Language=en"})
+            EXPECT_NE(written.find(c.encoded(line)), std::string::npos) << line;
     }
 }
 
