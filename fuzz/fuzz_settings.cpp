@@ -68,10 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(f && std::fwrite(data, 1, size, f) == size && std::fclose(f) == 0, "input written");
 
     Entries written;
+    SettingsEncoding encoding = SettingsEncoding::Plain;
     {
         CConfigFile file;
         IniValues values = {};
-        Check(ExchangeSettings(file, values, TRUE, path) == TRUE, "load succeeds");
+        if (ExchangeSettings(file, values, TRUE, path) != TRUE) {
+            // Only a content not understood is refused here, and it stays as it was.
+            Check(file.m_bNotUnderstood, "load succeeds unless the content is not understood");
+            Check(file.m_nCount == 0 && file.WriteBack(), "nothing to write back");
+            Check(ReadAll(path) == std::string(reinterpret_cast<const char*>(data), size), "file left alone");
+            return 0;
+        }
+        encoding = file.m_encoding;
         Check(file.m_nCount >= 0 && file.m_nCount <= CONFIG_MAX_ENTRIES, "count in range");
         for (const auto& v : values)
             Check(std::memchr(v, '\0', SETTINGS_VALUE_SIZE - 1) != nullptr, "buffer holds at most 28 characters");
@@ -87,14 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expected;
     for (const auto& [key, value] : written)
         expected += key + "=" + value + "\n";
-    Check(ReadAll(path) == expected, "file holds the list as key=value lines");
+    Check(ReadAll(path) == EncodeSettingsFile(expected, encoding), "file holds the list as key=value lines");
 
     // A store can lengthen a line beyond what one token holds (a long key that
     // contains a table key); reading it back then keeps the first 199 characters.
     Entries readable = written;
     for (auto& [key, value] : readable) {
-        if (key.size() + 1 + value.size() > CONFIG_MAX_TOKEN)
+        if (key.size() + 1 + value.size() > CONFIG_MAX_TOKEN) {
             value.resize(CONFIG_MAX_TOKEN - 1 - key.size());
+            // A text with a byte-order mark is cut between characters.
+            while (encoding != SettingsEncoding::Plain && !value.empty() && !IsWholeUtf8(key + "=" + value))
+                value.pop_back();
+        }
     }
     CConfigFile again;
     int result = again.Open(path.c_str());

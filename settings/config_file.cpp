@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/settings_text.h"
 #include "settings/safe_replace.h"
 
 namespace {
@@ -29,23 +30,30 @@ char* CopyText(const char* text, size_t length)
     return copy;
 }
 
-// Reads the next run of non-blank bytes into token (at most CONFIG_MAX_TOKEN
-// of them, terminated) and skips the blanks after it. A longer run keeps its
-// first CONFIG_MAX_TOKEN bytes and the rest is passed over, so a huge run
-// costs no memory and cannot turn into extra entries. False at end of file.
-bool ReadToken(std::FILE* file, char (&token)[CONFIG_MAX_TOKEN + 1])
+// Reads the next run of non-blank bytes of text from at into token (at most
+// CONFIG_MAX_TOKEN of them, terminated) and skips the blanks after it. A
+// longer run keeps its first CONFIG_MAX_TOKEN bytes and the rest is passed
+// over, so a huge run cannot turn into extra entries; in a UTF-8 text it is
+// cut between characters, so that what is written back reads back. False at
+// the end.
+bool ReadToken(const std::string& text, bool utf8, size_t& at, char (&token)[CONFIG_MAX_TOKEN + 1])
 {
-    int c = std::getc(file);
-    while (c != EOF && IsBlank(c))
-        c = std::getc(file);
-    if (c == EOF)
+    while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at == text.size())
         return false;
     size_t length = 0;
-    while (c != EOF && !IsBlank(c)) {
+    bool cut = false;
+    while (at < text.size() && !IsBlank(static_cast<unsigned char>(text[at]))) {
         if (length < CONFIG_MAX_TOKEN)
-            token[length++] = static_cast<char>(c);
-        c = std::getc(file);
+            token[length++] = text[at];
+        else
+            cut = true;
+        ++at;
     }
+    // Only the last character can be broken: the text was whole.
+    while (cut && utf8 && length > 0 && !IsWholeUtf8(std::string(token, length)))
+        --length;
     token[length] = '\0';
     return true;
 }
@@ -74,8 +82,8 @@ bool AppendCopy(CConfigFile& file, const char* key, size_t keyLength, const char
 
 int CConfigFile::Open(const char* path)
 {
-    // A second Open would leak the first list and file.
-    if (m_pFile || !path)
+    // A second Open would leak the first list.
+    if (m_keys || !path)
         return 0;
     // The write-back goes to m_szPath; a path cut to fit would send it to a
     // different file, so such a path is not opened at all.
@@ -84,28 +92,34 @@ int CConfigFile::Open(const char* path)
         return 0;
     std::memcpy(m_szPath, path, pathLength + 1);
 
-    std::FILE* file = OpenFileForUpdate(path);
-    if (!file)
+    // Read at once and closed: a file held open until the write-back would
+    // keep another copy of the tool from replacing it.
+    std::string bytes;
+    if (!ReadFileForUpdate(path, CONFIG_FILE_MAX_BYTES, bytes))
         return 0;
     RemoveReplaceLeftovers(path, PROGRAM_START);
+    // Written back, a file read wrongly would lose what it held.
+    std::string text;
+    if (bytes.size() > CONFIG_FILE_MAX_BYTES || !DecodeSettingsFile(bytes, text, m_encoding)) {
+        m_bNotUnderstood = true;
+        return 0;
+    }
     char** keys = static_cast<char**>(std::calloc(CONFIG_MAX_ENTRIES, sizeof(char*)));
     char** values = static_cast<char**>(std::calloc(CONFIG_MAX_ENTRIES, sizeof(char*)));
     if (!keys || !values) {
         std::free(keys);
         std::free(values);
-        std::fclose(file);
         return 0;
     }
-    m_pFile = file;
     m_keys = keys;
     m_values = values;
-    std::rewind(m_pFile);
+    m_bWriteBack = true;
 
     char token[CONFIG_MAX_TOKEN + 1];
+    size_t at = 0;
     while (m_nCount < CONFIG_MAX_ENTRIES) {
-        if (!ReadToken(m_pFile, token))
+        if (!ReadToken(text, m_encoding != SettingsEncoding::Plain, at, token))
             return 2;
-        // Keys and values are C strings: a NUL byte ends the token's text.
         const char* equals = std::strchr(token, '=');
         if (!equals)
             continue;
@@ -134,21 +148,25 @@ void CConfigFile::ReplaceValue(int i, const char* value)
     m_values[i] = copy;
 }
 
+bool CConfigFile::WriteBack()
+{
+    if (!m_bWriteBack)
+        return true;
+    m_bWriteBack = false;
+    std::string content;
+    for (int i = 0; i < m_nCount; ++i) {
+        content += m_keys[i];
+        content += '=';
+        content += m_values[i];
+        content += TEXT_LINE_END;
+    }
+    return ReplaceFileContent(m_szPath, EncodeSettingsFile(content, m_encoding));
+}
+
 CConfigFile::~CConfigFile()
 {
-    if (m_pFile) {
-        std::fclose(m_pFile);
-        m_pFile = nullptr;
-        std::string content;
-        for (int i = 0; i < m_nCount; ++i) {
-            content += m_keys[i];
-            content += '=';
-            content += m_values[i];
-            content += TEXT_LINE_END;
-        }
-        // On failure the old file stays as it was; nobody is left to tell.
-        ReplaceFileContent(m_szPath, content);
-    }
+    // Whoever wants to tell a failure calls WriteBack first.
+    WriteBack();
     if (m_keys) {
         for (int i = 0; i < m_nCount; ++i) {
             std::free(m_keys[i]);
@@ -157,6 +175,21 @@ CConfigFile::~CConfigFile()
     }
     std::free(m_keys);
     std::free(m_values);
+}
+
+bool EntryTextFromUtf8(const CConfigFile& file, const std::string& utf8, std::string& text)
+{
+    if (file.m_encoding == SettingsEncoding::Plain)
+        return SettingsTextFromUtf8(utf8, text);
+    if (!IsWholeUtf8(utf8))
+        return false;
+    text = utf8;
+    return true;
+}
+
+std::string Utf8FromEntryText(const CConfigFile& file, const std::string& text)
+{
+    return file.m_encoding == SettingsEncoding::Plain ? Utf8FromSettingsText(text) : text;
 }
 
 int FindExactEntry(const CConfigFile& file, const char* key)

@@ -1,6 +1,6 @@
 #include "settings/params_folder.h"
 
-#include "platform/settings_text.h"
+#include "settings/settings_table.h"
 
 namespace {
 
@@ -58,20 +58,16 @@ std::string Unescaped(const std::string& text)
 std::string LoadParamsFolder(const CConfigFile& file)
 {
     const int entry = FindExactEntry(file, SETTINGS_KEY_PARAMS_FOLDER);
-    return entry < 0 ? std::string() : Utf8FromSettingsText(Unescaped(file.m_values[entry]));
+    return entry < 0 ? std::string() : Utf8FromEntryText(file, Unescaped(file.m_values[entry]));
 }
 
 bool StoreParamsFolder(CConfigFile& file, const std::string& folder)
 {
     std::string text;
-    if (folder.empty() || !file.m_keys || !SettingsTextFromUtf8(folder, text))
+    if (folder.empty() || !file.m_keys || !EntryTextFromUtf8(file, folder, text))
         return false;
     const std::string value = Escaped(text);
     if (value.size() > PARAMS_FOLDER_VALUE_MAX)
         return false;
-    const int entry = FindExactEntry(file, SETTINGS_KEY_PARAMS_FOLDER);
-    if (entry < 0)
-        return file.Append(SETTINGS_KEY_PARAMS_FOLDER, value.c_str());
-    file.ReplaceValue(entry, value.c_str());
-    return true;
+    return StoreTrailingEntry(file, SETTINGS_KEY_PARAMS_FOLDER, value.c_str());
 }

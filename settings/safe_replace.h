@@ -2,7 +2,7 @@
 // Replaces the whole content of a file so that a failure at any point leaves
 // either the old file or the new one, never a missing or half-written file.
 #include <chrono>
-#include <cstdio>
+#include <cstddef>
 #include <string>
 
 // Writes content to a temporary file beside the file it replaces (named as
@@ -15,11 +15,13 @@
 // it was, and false is returned.
 bool ReplaceFileContent(const std::string& path, const std::string& content);
 
-// Opens path for reading and appending (as fopen's "a+"), creating it empty
-// when it is missing. A symbolic link that leads nowhere counts as missing:
-// the empty file takes the link's own place. nullptr when it cannot be opened
-// or created.
-std::FILE* OpenFileForUpdate(const std::string& path);
+// Opens path for reading and writing, creating it empty when it is missing,
+// reads at most maxBytes + 1 bytes of it into content and closes it at once,
+// so that nothing holds the file until it is replaced (on Windows the open
+// shares reading, writing and deleting). A symbolic link that leads nowhere
+// counts as missing: the empty file takes the link's own place. False when
+// it cannot be opened, created or read.
+bool ReadFileForUpdate(const std::string& path, std::size_t maxBytes, std::string& content);
 
 // Removes the temporary files that interrupted replaces of path left behind:
 // in the folder where ReplaceFileContent(path, ...) makes them, names of its

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,27 +143,45 @@ bool ReplaceFileContent(const std::string& path, const std::string& content)
     return ReplaceAt(ReplaceTarget(path), content);
 }
 
-std::FILE* OpenFileForUpdate(const std::string& path)
+bool ReadFileForUpdate(const std::string& path, std::size_t maxBytes, std::string& content)
 {
+    // Opened for writing too, so that a file the write-back could not
+    // replace is refused now, not found out at the end.
     // Creation only ever with O_EXCL, which does not follow a symbolic link:
     // a link that leads nowhere can never make a file where it points.
-    int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-        fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) {
             // The link itself gives way to the empty file, even should its
             // target have appeared meanwhile: that file is never emptied.
             if (IsSymbolicLink(path) && !ReplaceAt(path, ""))
-                return nullptr;
-            fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+                return false;
+            fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
         }
     }
     if (fd < 0)
-        return nullptr;
-    std::FILE* file = fdopen(fd, "a+");
-    if (!file)
-        close(fd);
-    return file;
+        return false;
+    std::string read;
+    char buffer[8192];
+    bool ok = true;
+    while (read.size() <= maxBytes) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        read.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (!ok)
+        return false;
+    if (read.size() > maxBytes + 1)
+        read.resize(maxBytes + 1);
+    content = std::move(read);
+    return true;
 }
 
 void RemoveReplaceLeftovers(const std::string& path, std::chrono::system_clock::time_point before)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/text_win32.h"
 
@@ -89,10 +90,37 @@ bool ReplaceFileContent(const std::string& path, const std::string& content)
     return ok;
 }
 
-std::FILE* OpenFileForUpdate(const std::string& path)
+bool ReadFileForUpdate(const std::string& path, std::size_t maxBytes, std::string& content)
 {
-    // Wide, so that a folder such as 测试 works whatever the system's code page.
-    return _wfopen(WideFromUtf8(path).c_str(), L"a+");
+    // Wide, so that a folder such as 测试 works whatever the system's code
+    // page. Opened for writing too, so that a read-only file is refused now,
+    // not found out at the write-back; every sharing allowed and closed at
+    // once, so that another copy's write-back can move its file over it.
+    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::string read;
+    char buffer[8192];
+    bool ok = true;
+    while (read.size() <= maxBytes) {
+        DWORD n = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        read.append(buffer, n);
+    }
+    CloseHandle(file);
+    if (!ok)
+        return false;
+    if (read.size() > maxBytes + 1)
+        read.resize(maxBytes + 1);
+    content = std::move(read);
+    return true;
 }
 
 void RemoveReplaceLeftovers(const std::string& path, std::chrono::system_clock::time_point before)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/app_message_box.h"
-#include "platform/settings_text.h"
 #include "texts/texts.h"
 
 const SettingRow SETTINGS_TABLE[SETTINGS_COUNT] = {
@@ -66,16 +66,20 @@ size_t BoundedLength(const char* text, size_t limit)
     return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : limit;
 }
 
-bool IsTrailingKey(const char* key)
+// Place of key in SETTINGS_TRAILING_KEYS; -1 for any other key.
+int TrailingRank(const char* key)
 {
-    for (const char* trailing : SETTINGS_TRAILING_KEYS)
-        if (std::strcmp(key, trailing) == 0)
-            return true;
-    return false;
+    for (size_t i = 0; i < std::size(SETTINGS_TRAILING_KEYS); ++i)
+        if (std::strcmp(key, SETTINGS_TRAILING_KEYS[i]) == 0)
+            return static_cast<int>(i);
+    return -1;
 }
 
-// Moves the entries kept after the rows behind all others, in the order they
-// came; of a key given twice only the first (the one its reader finds) stays.
+bool IsTrailingKey(const char* key) { return TrailingRank(key) >= 0; }
+
+// Moves the entries kept after the rows behind all others, in the order of
+// SETTINGS_TRAILING_KEYS whatever order they came in; of a key given twice
+// only the first (the one its reader finds) stays.
 // Returns how many entries now stand after the rows' part of the list.
 int GatherTrailingEntries(CConfigFile& file)
 {
@@ -96,6 +100,8 @@ int GatherTrailingEntries(CConfigFile& file)
             trailing.push_back(i);
         }
     }
+    std::stable_sort(trailing.begin(), trailing.end(),
+                     [&](int a, int b) { return TrailingRank(file.m_keys[a]) < TrailingRank(file.m_keys[b]); });
     order.insert(order.end(), trailing.begin(), trailing.end());
     std::vector<char*> keys, values;
     for (int i : order) {
@@ -108,14 +114,18 @@ int GatherTrailingEntries(CConfigFile& file)
     return static_cast<int>(trailing.size());
 }
 
+// Moves the last entry to place, those from place on one further.
+void MoveLastEntryTo(CConfigFile& file, int place)
+{
+    std::rotate(file.m_keys + place, file.m_keys + file.m_nCount - 1, file.m_keys + file.m_nCount);
+    std::rotate(file.m_values + place, file.m_values + file.m_nCount - 1, file.m_values + file.m_nCount);
+}
+
 // Appends a row's entry and moves it before the trailing entries.
 void InsertRowEntry(CConfigFile& file, const SettingRow& row, int trailing)
 {
-    if (!file.Append(row.key, row.defaultValue))
-        return;
-    const int place = file.m_nCount - 1 - trailing;
-    std::rotate(file.m_keys + place, file.m_keys + file.m_nCount - 1, file.m_keys + file.m_nCount);
-    std::rotate(file.m_values + place, file.m_values + file.m_nCount - 1, file.m_values + file.m_nCount);
+    if (file.Append(row.key, row.defaultValue))
+        MoveLastEntryTo(file, file.m_nCount - 1 - trailing);
 }
 
 }  // namespace
@@ -143,15 +153,25 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
             // The whole file is in one code page. A value it cannot express
             // is not stored: the entry keeps what it held.
             std::string text;
-            if (SettingsTextFromUtf8(utf8, text))
+            if (EntryTextFromUtf8(file, utf8, text))
                 file.ReplaceValue(entry, text.c_str());
         }
         return TRUE;
     }
 
     if (file.Open(path.c_str()) == 0) {
-        AppMessageBox(path, MB_ICONINFORMATION);
-        AppMessageBox(Text(TextKey::MsgSettingsFileError), MB_ICONINFORMATION);
+        // Either way nothing is written back: the file stays as it is. One
+        // that holds something else runs the window on the defaults, which
+        // pass every check, so that its box is the only one.
+        if (file.m_bNotUnderstood) {
+            for (int i = 0; i < SETTINGS_COUNT; ++i)
+                CopyIntoBuffer(values[i], SETTINGS_TABLE[i].defaultValue, std::strlen(SETTINGS_TABLE[i].defaultValue),
+                               LOADED_VALUE_MAX);
+            AppMessageBox(TextWith(TextKey::MsgSettingsFileNotUnderstood, {path}), MB_ICONINFORMATION);
+        } else {
+            AppMessageBox(path, MB_ICONINFORMATION);
+            AppMessageBox(Text(TextKey::MsgSettingsFileError), MB_ICONINFORMATION);
+        }
         return FALSE;
     }
     const int trailing = GatherTrailingEntries(file);
@@ -160,7 +180,7 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
         int entry = FindSettingEntry(file, row.key);
         if (entry >= 0 && file.m_values[entry][0] != '\0') {
             // A longer value is cut short rather than lost to the default.
-            const std::string stored = Utf8FromSettingsText(file.m_values[entry]);
+            const std::string stored = Utf8FromEntryText(file, file.m_values[entry]);
             CopyIntoBuffer(values[i], stored.data(), stored.size(), LOADED_VALUE_MAX);
             continue;
         }
@@ -172,6 +192,50 @@ BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const st
         CopyIntoBuffer(values[i], row.defaultValue, std::strlen(row.defaultValue), LOADED_VALUE_MAX);
     }
     return TRUE;
+}
+
+bool StoreTrailingEntry(CConfigFile& file, const char* key, const char* value)
+{
+    if (!file.m_keys)
+        return false;
+    const int entry = FindExactEntry(file, key);
+    if (entry >= 0) {
+        file.ReplaceValue(entry, value);
+        return true;
+    }
+    if (!file.Append(key, value))
+        return false;
+    // Before the trailing entries whose keys come later, which stand last.
+    const int rank = TrailingRank(key);
+    int place = file.m_nCount - 1;
+    while (place > 0 && TrailingRank(file.m_keys[place - 1]) > rank)
+        --place;
+    MoveLastEntryTo(file, place);
+    return true;
+}
+
+bool DropEntryOfNoRow(CConfigFile& file)
+{
+    if (!file.m_keys)
+        return false;
+    std::vector<bool> servesRow(static_cast<size_t>(file.m_nCount), false);
+    for (const SettingRow& row : SETTINGS_TABLE) {
+        const int entry = FindSettingEntry(file, row.key);
+        if (entry >= 0)
+            servesRow[static_cast<size_t>(entry)] = true;
+    }
+    for (int i = file.m_nCount - 1; i >= 0; --i) {
+        if (servesRow[static_cast<size_t>(i)] || IsTrailingKey(file.m_keys[i]))
+            continue;
+        std::free(file.m_keys[i]);
+        std::free(file.m_values[i]);
+        std::copy(file.m_keys + i + 1, file.m_keys + file.m_nCount, file.m_keys + i);
+        std::copy(file.m_values + i + 1, file.m_values + file.m_nCount, file.m_values + i);
+        --file.m_nCount;
+        file.m_keys[file.m_nCount] = file.m_values[file.m_nCount] = nullptr;
+        return true;
+    }
+    return false;
 }
 
 void SetIniValue(char (&buffer)[SETTINGS_VALUE_SIZE], const std::string& text)

@@ -22,10 +22,12 @@ struct SettingRow {
 // In file order. "HARTPremables" is spelled so in every file already written.
 extern const SettingRow SETTINGS_TABLE[SETTINGS_COUNT];
 
-// Entries the tool keeps after the 34 rows, by exact key. They never take one
-// of the rows' places: a missing row is restored whatever of them the file
-// holds, and at load they are moved behind the rows, where a reader of only
-// 34 entries drops them and nothing else.
+// Entries the tool keeps after the 34 rows, by exact key, in the order they
+// stand there. They never take one of the rows' places: a missing row is
+// restored whatever of them the file holds, and at load they are moved behind
+// the rows, where a reader of only 34 entries drops them and nothing else.
+// The order matters to the version before the language was kept: it reads 35
+// entries, so the folder must come first to reach it.
 inline constexpr const char* SETTINGS_TRAILING_KEYS[] = {SETTINGS_KEY_PARAMS_FOLDER, SETTINGS_KEY_LANGUAGE};
 static_assert(CONFIG_MAX_ENTRIES >= SETTINGS_COUNT + static_cast<int>(std::size(SETTINGS_TRAILING_KEYS)),
               "the list has room for every row and every entry after them");
@@ -50,12 +52,25 @@ int FindSettingEntry(const CConfigFile& file, const char* key);
 // Load (bLoad TRUE): opens the file at path, fills values with the stored
 // value or the default of each row, adding missing rows to the list before
 // the entries kept after the rows (SETTINGS_TRAILING_KEYS); shows
-// the two information boxes and returns FALSE when the file cannot be opened.
+// the two information boxes and returns FALSE when the file cannot be opened;
+// when its content is not understood (CConfigFile::m_bNotUnderstood) fills
+// values with the defaults, shows one box naming the file and returns FALSE.
 // Store (bLoad FALSE): copies every buffer into the value of its row's entry.
 // The buffers hold UTF-8, the file the settings code page
 // (platform/settings_text.h); a value that code page cannot express is not
 // stored, and its entry keeps the value it had.
 BOOL ExchangeSettings(CConfigFile& file, IniValues& values, BOOL bLoad, const std::string& path);
+
+// Stores value in the entry of exactly key, one of SETTINGS_TRAILING_KEYS:
+// replaced where the list holds one, else added behind the rows at its key's
+// place in SETTINGS_TRAILING_KEYS (the folder before the language, whichever
+// was stored first). False, nothing stored, when the list is not open or full.
+bool StoreTrailingEntry(CConfigFile& file, const char* key, const char* value);
+
+// Removes the last entry that serves no row and is none of the entries kept
+// after the rows: a key of no row, or a row's second entry (a row is served
+// by the first entry its key finds). False, nothing removed, when there is none.
+bool DropEntryOfNoRow(CConfigFile& file);
 
 // Copies text into a settings buffer, never beyond its room.
 void SetIniValue(char (&buffer)[SETTINGS_VALUE_SIZE], const std::string& text);

@@ -86,6 +86,10 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::MsgEnterInteger, "请输入一个整数。", "Enter a whole number."},
     {K::MsgEnterIntegerInRange, "请输入一个 %1 至 %2 之间的整数。", "Enter a whole number from %1 to %2."},
     {K::MsgSettingsFileError, "打开初始化文件错误！", "Cannot open the settings file!"},
+    {K::MsgSettingsFileNotUnderstood, "无法识别设置文件的内容（编码不支持或不是文本），本次使用默认设置，退出时不改写该文件：\n%1",
+     "The settings file's content is not understood (an encoding not supported, or not text); the window uses the "
+     "defaults and leaves the file as it is:\n%1"},
+    {K::MsgSettingsNotSaved, "设置没有保存，无法写入文件：\n%1", "The settings could not be saved to:\n%1"},
 
     {K::ParamsFileSuggestedName, "KT5530参数.txt", "KT5530 parameters.txt"},
     {K::MsgParamsFileNotSaved, "参数文件保存失败：\n", "The parameter file could not be saved:\n"},

@@ -89,6 +89,8 @@ enum class TextKey {
     MsgEnterInteger,
     MsgEnterIntegerInRange,
     MsgSettingsFileError,
+    MsgSettingsFileNotUnderstood,
+    MsgSettingsNotSaved,
 
     // Configuration files and the traffic view.
     ParamsFileSuggestedName,

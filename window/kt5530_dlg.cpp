@@ -1,10 +1,8 @@
 #include "window/kt5530_dlg.h"
 
-#include <cstdio>
-
 #include "link/port_list.h"
-#include "platform/paths.h"
-#include "settings/safe_replace.h"
+#include "platform/app_message_box.h"
+#include "texts/texts.h"
 
 std::vector<std::string> CKT5530Dlg::SystemPorts() { return ListSerialPorts(); }
 
@@ -25,27 +23,20 @@ CKT5530Dlg::~CKT5530Dlg()
     // makes that explicit for anyone who destroys a window earlier.
     if (m_serial.m_bOpen)
         ClosePort(m_serial);
+    // The settings reach the disk now, after the port is closed; a failure is
+    // told once, in the window's language, naming the file.
+    if (!m_iniFile.WriteBack())
+        AppMessageBox(TextWith(TextKey::MsgSettingsNotSaved, {m_strSettingsPath}), MB_ICONEXCLAMATION);
     // The core's messages are Chinese again, as in a program without a window.
     SetShownLanguage(TextLanguage::Chinese);
 }
 
 void CKT5530Dlg::WriteSettingsNow()
 {
-    // Written as the settings record writes itself back when destroyed; a
-    // file that could not be opened is left alone there too.
-    if (m_iniFile.m_pFile == nullptr)
-        return;
-    std::string content;
-    for (int i = 0; i < m_iniFile.m_nCount; ++i) {
-        content += m_iniFile.m_keys[i];
-        content += '=';
-        content += m_iniFile.m_values[i];
-        content += TEXT_LINE_END;
-    }
-    // Windows replaces no file that is held open: the record lets its file
-    // go for the replace and holds the new one, which it writes back again
-    // when destroyed.
-    std::fclose(m_iniFile.m_pFile);
-    ReplaceFileContent(m_iniFile.m_szPath, content);
-    m_iniFile.m_pFile = OpenFileForUpdate(m_iniFile.m_szPath);
+    // Written now, before the ending session may end the process; the record
+    // stays due, so that it is written once more, with whatever the running
+    // command changed since, when the logic is destroyed (and a failure told then).
+    const bool due = m_iniFile.m_bWriteBack;
+    m_iniFile.WriteBack();
+    m_iniFile.m_bWriteBack = due;
 }

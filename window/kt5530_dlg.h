@@ -157,8 +157,8 @@ private:
     // Where the last log was saved; the next save starts there.
     std::string m_strTrafficFolder;
 
-    // Members, in construction order; destroyed in reverse, so m_iniFile
-    // (declared last) writes the settings back after the port is closed.
+    // Members, in construction order; the destructor writes m_iniFile back
+    // after closing the port, and tells when that failed.
     IniValues m_iniValues = {};
     CSerialPort m_serial;
     DlgForm m_form;

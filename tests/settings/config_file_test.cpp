@@ -45,9 +45,12 @@ TEST(ConfigFile, ReadsTokensAndWritesThemBackAsLines)
          "a=1\nb=2\nc=3\nd=4\ne=5\nf=6\n"},
         {"duplicate keys kept in order", "PCCom=COM3\nPCCom=COM4\n", {{"PCCom", "COM3"}, {"PCCom", "COM4"}}, 2,
          "PCCom=COM3\nPCCom=COM4\n"},
-        {"high and control bytes are token bytes", "\xff\xfe=\xc0\x80 a\xa0=\x01\x7f",
-         {{"\xff\xfe", "\xc0\x80"}, {"a\xa0", "\x01\x7f"}}, 2, "\xff\xfe=\xc0\x80\na\xa0=\x01\x7f\n"},
-        {"NUL ends a token's text", "a=b\0c d\0=e f=g"s, {{"a", "b"}, {"f", "g"}}, 2, "a=b\nf=g\n"},
+        // Without a byte-order mark at the start (tests/settings/file_encoding_test.cpp).
+        {"high and control bytes are token bytes", "\xff\xfd=\xc0\x80 a\xa0=\x01\x7f \xff\xfe=1",
+         {{"\xff\xfd", "\xc0\x80"}, {"a\xa0", "\x01\x7f"}, {"\xff\xfe", "1"}}, 2,
+         "\xff\xfd=\xc0\x80\na\xa0=\x01\x7f\n\xff\xfe=1\n"},
+        // Bytes of a mark start the written file only after a line end.
+        {"first entry starting as a mark", "x \xef\xbb\xbf=1", {{"\xef\xbb\xbf", "1"}}, 2, "\n\xef\xbb\xbf=1\n"},
         {"empty file", "", {}, 2, ""},
         {"white space only", " \n\t\r\n", {}, 2, ""},
     };
@@ -175,11 +178,55 @@ TEST(ConfigFile, PathsThatCannotBeOpenedLeaveTheDiskAlone)
             EXPECT_EQ(file.Open(path.c_str()), 0);
             EXPECT_EQ(file.m_nCount, 0);
             EXPECT_EQ(file.m_keys, nullptr);
-            EXPECT_EQ(file.m_pFile, nullptr);
             EXPECT_FALSE(file.Append("a", "b"));
+            EXPECT_TRUE(file.WriteBack()) << "nothing to write is no failure";
         }
         EXPECT_EQ(FolderNames(dir.path()), before);
         EXPECT_FALSE(fs::is_regular_file(path));
+    }
+}
+
+// Descriptors of this process that lead to path.
+int DescriptorsOn(const std::string& path)
+{
+    int count = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (fs::read_symlink(e.path(), linkError) == fs::path(path))
+            ++count;
+    }
+    return count;
+}
+
+// Nothing holds the file between the read and the write-back, so that a
+// second copy of the tool can replace it meanwhile; each write-back replaces
+// the file with its own list, the last one's stays.
+TEST(ConfigFile, FileIsNotHeldOpenBetweenReadAndWriteBack)
+{
+    TempDir dir;
+    const std::string path = dir.file("KT_5530.ini");
+    for (const char* content : {"PCCom=COM1\n", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(content ? "existing file" : "new file");
+        fs::remove(path);
+        if (content) {
+            ASSERT_TRUE(WriteWholeFile(path, content));
+        }
+        CConfigFile first;
+        ASSERT_GE(first.Open(path.c_str()), 1);
+        EXPECT_EQ(DescriptorsOn(path), 0);
+        {
+            CConfigFile second;
+            ASSERT_GE(second.Open(path.c_str()), 1);
+            EXPECT_EQ(DescriptorsOn(path), 0);
+            second.Append("second", "1");
+            EXPECT_TRUE(second.WriteBack());
+        }
+        EXPECT_EQ(ReadWholeFile(path), std::string(content ? content : "") + "second=1\n");
+        first.Append("first", "1");
+        EXPECT_TRUE(first.WriteBack());
+        EXPECT_EQ(ReadWholeFile(path), std::string(content ? content : "") + "first=1\n");
+        EXPECT_TRUE(first.WriteBack()) << "written once; the second call has nothing to write";
     }
 }
 
@@ -256,6 +303,7 @@ TEST(ConfigFile, FailedWriteBackLeavesTheOldFile)
             file.ReplaceValue(0, "COM9");
             file.Append("new", "entry");
             oldPath = c.sabotage(dir);
+            EXPECT_FALSE(file.WriteBack());
         }
         EXPECT_EQ(ReadWholeFile(oldPath), oldContent);
         for (const char* folder : {"cfg", "moved"}) {

@@ -17,7 +17,7 @@ namespace {
 
 using LanguageFile = SettingsSession;
 
-TEST_F(LanguageFile, OnlyExactlyEnMeansEnglish)
+TEST_F(LanguageFile, EnInAnyCaseBareOrQuotedMeansEnglish)
 {
     struct Case {
         const char* entry;
@@ -26,7 +26,13 @@ TEST_F(LanguageFile, OnlyExactlyEnMeansEnglish)
         {"", TextLanguage::Chinese},
         {"Language=en\n", TextLanguage::English},
         {"Language=zh\n", TextLanguage::Chinese},
-        {"Language=EN\n", TextLanguage::Chinese},
+        {"Language=EN\n", TextLanguage::English},
+        {"Language=eN\n", TextLanguage::English},
+        {"Language=\"en\"\n", TextLanguage::English},
+        {"Language='En'\n", TextLanguage::English},
+        {"Language=\"en\n", TextLanguage::Chinese},
+        {"Language=\"en'\n", TextLanguage::Chinese},
+        {"Language=\"\"en\"\"\n", TextLanguage::Chinese},
         {"Language=english\n", TextLanguage::Chinese},
         {"Language=\n", TextLanguage::Chinese},
         {"MyLanguage=en\n", TextLanguage::Chinese},
@@ -35,6 +41,8 @@ TEST_F(LanguageFile, OnlyExactlyEnMeansEnglish)
         SCOPED_TRACE(c.entry);
         ASSERT_TRUE(WriteWholeFile(path, DefaultRowsText() + c.entry));
         Session([&](CConfigFile& file) { EXPECT_EQ(LoadLanguage(file), c.language); });
+        // A file the user wrote so stays so until the language is switched.
+        EXPECT_EQ(ReadWrittenText(path), DefaultRowsText() + c.entry);
     }
 }
 
@@ -54,12 +62,36 @@ TEST_F(LanguageFile, OldFileStaysAsItWasUntilEnglishIsChosen)
     EXPECT_EQ(ReadWrittenText(path), DefaultRowsText() + "ParamsFolder=/home/kt\nLanguage=zh\n");
 }
 
-TEST_F(LanguageFile, ListWithoutRoomOrNotOpenStoresNothing)
+// The list has room for 36 entries. Where entries the tool does not know
+// fill it, English is still kept: the last entry that serves no row gives
+// way, and the next start is in English.
+TEST_F(LanguageFile, EnglishIsKeptWhateverElseTheFileHolds)
 {
-    ASSERT_TRUE(WriteWholeFile(path, "Other=x\nMore=y\n" + DefaultRowsText()));
-    Session([](CConfigFile& file) { EXPECT_FALSE(StoreLanguage(file, TextLanguage::English)); });
-    EXPECT_EQ(ReadWrittenText(path), "Other=x\nMore=y\n" + DefaultRowsText());
+    const std::string rows = DefaultRowsText();
+    const std::string folder = "ParamsFolder=/home/kt\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string written;
+    } cases[] = {
+        {"rows, folder, unknown key", rows + folder + "Extra=1\n", rows + folder + "Language=en\n"},
+        {"rows, unknown key, folder", rows + "Extra=1\n" + folder, rows + folder + "Language=en\n"},
+        {"two unknown keys before the rows", "Other=x\nMore=y\n" + rows, "Other=x\n" + rows + "Language=en\n"},
+        {"a row's second entry", rows + "PCCom=COM9\nExtra=1\n", rows + "PCCom=COM9\nLanguage=en\n"},
+        {"one unknown key: room left", rows + "Extra=1\n", rows + "Extra=1\nLanguage=en\n"},
+        {"Language=zh already there", rows + "Extra=1\nLanguage=zh\n", rows + "Extra=1\nLanguage=en\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteWholeFile(path, c.file));
+        Session([](CConfigFile& file) { EXPECT_TRUE(StoreLanguage(file, TextLanguage::English)); });
+        EXPECT_EQ(ReadWrittenText(path), c.written);
+        Session([](CConfigFile& file) { EXPECT_EQ(LoadLanguage(file), TextLanguage::English); });
+    }
+}
 
+TEST_F(LanguageFile, ListNotOpenStoresNothing)
+{
     CConfigFile closed;
     EXPECT_FALSE(StoreLanguage(closed, TextLanguage::English));
     EXPECT_EQ(LoadLanguage(closed), TextLanguage::Chinese);

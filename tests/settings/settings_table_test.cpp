@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "settings/language_setting.h"
 #include "settings/params_folder.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
@@ -181,6 +182,66 @@ TEST_F(SettingsFile, FolderEntryAfterTheRowsCostsA34EntryReaderNoRow)
     EXPECT_EQ(ReadWrittenText(path), CONFIG_MAX_ENTRIES > SETTINGS_COUNT ? rows + folderLine : rows);
 }
 
+// The entries the version before the language was kept takes from a file: the
+// first 35 (its list had room for the 34 rows and the folder); the rest of the
+// file it never reads, and drops at its write-back.
+Entries PreviousVersionEntries(const std::string& text)
+{
+    constexpr size_t PREVIOUS_MAX_ENTRIES = 35;
+    Entries entries;
+    std::istringstream in(text);
+    for (std::string token; entries.size() < PREVIOUS_MAX_ENTRIES && in >> token;) {
+        const size_t equals = token.find('=');
+        if (equals != std::string::npos)
+            entries.emplace_back(token.substr(0, equals), token.substr(equals + 1));
+    }
+    return entries;
+}
+
+// Whichever was chosen first, the folder stands before the language, where
+// the version before reads it: it keeps the folder and drops the language.
+TEST_F(SettingsFile, FolderStandsBeforeTheLanguageForTheVersionBefore)
+{
+    const std::string folder = "ParamsFolder=/home/kt\n";
+    const std::string english = "Language=en\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::function<void(CConfigFile&)>> runs;  // one start of the window each
+    } cases[] = {
+        {"English first, then a folder", DEFAULT_FILE,
+         {[](CConfigFile& f) { ASSERT_TRUE(StoreLanguage(f, TextLanguage::English)); },
+          [](CConfigFile& f) { ASSERT_TRUE(StoreParamsFolder(f, "/home/kt")); }}},
+        {"both in one run, English first", DEFAULT_FILE,
+         {[](CConfigFile& f) {
+             ASSERT_TRUE(StoreLanguage(f, TextLanguage::English));
+             ASSERT_TRUE(StoreParamsFolder(f, "/home/kt"));
+         }}},
+        {"a folder first, then English", DEFAULT_FILE,
+         {[](CConfigFile& f) { ASSERT_TRUE(StoreParamsFolder(f, "/home/kt")); },
+          [](CConfigFile& f) { ASSERT_TRUE(StoreLanguage(f, TextLanguage::English)); }}},
+        {"written so by hand", DEFAULT_FILE + english + folder, {[](CConfigFile&) {}}},
+        {"by hand before the rows", english + folder + DEFAULT_FILE, {[](CConfigFile&) {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const std::string casePath = caseDir.file(SETTINGS_FILE_NAME);
+        ASSERT_TRUE(WriteWholeFile(casePath, c.file));
+        for (const auto& run : c.runs) {
+            CConfigFile file;
+            IniValues caseValues = {};
+            ASSERT_EQ(ExchangeSettings(file, caseValues, TRUE, casePath), TRUE);
+            run(file);
+        }
+        const std::string written = ReadWrittenText(casePath);
+        EXPECT_EQ(written, DEFAULT_FILE + folder + english);
+        const Entries previous = PreviousVersionEntries(written);
+        ASSERT_EQ(previous.size(), 35u);
+        EXPECT_EQ(previous.back(), (std::pair<std::string, std::string>("ParamsFolder", "/home/kt")));
+    }
+}
+
 // The folder's entry never takes a row's place: a row missing from the file
 // is added whatever else the file holds, so a value stored in it is written
 // back, and the folder's entry ends up after the rows.
@@ -206,7 +267,7 @@ TEST_F(SettingsFile, MissingRowIsRestoredBeforeTheFolderEntry)
         {"the folder twice, 33 rows", folder + DefaultLinesExcept({INI_RS485_ADDR}) + "ParamsFolder=/other\n",
          DefaultLinesExcept({INI_RS485_ADDR}) + rs485Addr + folder},
         {"the language and the folder first, 33 rows", "Language=en\n" + folder + DefaultLinesExcept({INI_RS485_ADDR}),
-         DefaultLinesExcept({INI_RS485_ADDR}) + rs485Addr + "Language=en\n" + folder},
+         DefaultLinesExcept({INI_RS485_ADDR}) + rs485Addr + folder + "Language=en\n"},
         {"34 rows, the folder and the language", DEFAULT_FILE + folder + "Language=en\n",
          allRows + folder + "Language=en\n"},
     };

@@ -74,6 +74,28 @@ TEST(SettingsWin32, MissingFileInAFolderNamed测试IsCreatedWithTheDefaults)
     EXPECT_EQ(text.substr(text.size() - 15), "FloatFormat=0\r\n");
 }
 
+// Two copies of the tool on one settings file: the one that ends first
+// writes its settings back while the other still has its list in memory,
+// then the other writes its own. Nothing holds the file in between.
+TEST(SettingsWin32, TwoCopiesOnOneFileBothWriteBack)
+{
+    TempDir dir;
+    const std::string path = ChineseFolder(dir) + "\\KT_5530.ini";
+    ASSERT_TRUE(WriteWholeFile(path, "PCCom=COM3\r\n"));
+    {
+        CConfigFile later;
+        ASSERT_EQ(later.Open(path.c_str()), 2);
+        {
+            CConfigFile first;
+            ASSERT_EQ(first.Open(path.c_str()), 2);
+            first.ReplaceValue(0, "COM5");
+        }
+        EXPECT_EQ(ReadWholeFile(path), "PCCom=COM5\r\n") << "the first copy's write-back";
+        later.ReplaceValue(0, "COM6");
+    }
+    EXPECT_EQ(ReadWholeFile(path), "PCCom=COM6\r\n") << "the later copy's write-back";
+}
+
 TEST(SettingsWin32, ReplaceKeepsTheOldFileWhenTheTargetCannotBeReplaced)
 {
     TempDir dir;
@@ -219,6 +241,34 @@ TEST(SettingsWin32, ValuesAreStoredAndReadInTheAnsiCodePageAsTheFolderIs)
         ASSERT_TRUE(ExchangeSettings(file, values, TRUE, path));
         EXPECT_STREQ(values[INI_PC_ADDR], c.readBack);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A file saved by Notepad as "Unicode": its text is UTF-16, never squeezed
+// through the ANSI code page, so a folder that code page lacks is read and
+// stored whole, and the file stays UTF-16LE with its byte-order mark.
+TEST(SettingsWin32, UnicodeFileKeepsWhatTheCodePageLacks)
+{
+    TempDir dir;
+    const std::string path = dir.path() + "\\KT_5530.ini";
+    const std::wstring text = L"\xFEFFPCAddr=7\r\nParamsFolder=C:\\测试\r\nLanguage=en\r\n";
+    ASSERT_TRUE(WriteWholeFile(path, std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2)));
+    {
+        CConfigFile file;
+        IniValues values = {};
+        ASSERT_TRUE(ExchangeSettings(file, values, TRUE, path));
+        EXPECT_STREQ(values[INI_PC_ADDR], "7");
+        EXPECT_EQ(LoadParamsFolder(file), "C:\\测试");
+        ASSERT_TRUE(StoreParamsFolder(file, "C:\\ไทย\\Ελληνικά"));
+    }
+    const std::string bytes = ReadWholeFile(path);
+    ASSERT_EQ(bytes.size() % 2, 0u);
+    const std::wstring written(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+    EXPECT_EQ(written.rfind(L"\xFEFFPCAddr=7\r\nPCCom=COM1\r\n", 0), 0u);
+    EXPECT_NE(written.find(L"\r\nParamsFolder=C:\\ไทย\\Ελληνικά\r\nLanguage=en\r\n"), std::wstring::npos);
 }
 
 }  // namespace

@@ -136,4 +136,36 @@ TEST(Language, FileWithoutTheEntryStartsInChineseAndStaysAsItWas)
     EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"端口没有打开！"});
     EXPECT_EQ(h.CloseAndReadIni(), before);
 }
+// The choice survives whatever else the settings file holds, and English
+// written by hand in another form starts the window in English too.
+TEST(Language, EnglishChoiceIsKeptBesideUnknownEntriesAndReadInAnyForm)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        bool switchToEnglish;  // in the first run
+    } cases[] = {
+        {"rows, folder and an unknown key; switched", OlderFile() + "ParamsFolder=/home/kt\nExtra=1\n", true},
+        {"two unknown keys first; switched", "Other=x\nMore=y\n" + OlderFile(), true},
+        {"Language=EN", OlderFile() + "Language=EN\n", false},
+        {"Language=\"en\"", OlderFile() + "Language=\"en\"\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicHarness h;
+        h.Start(c.file.c_str());
+        if (c.switchToEnglish) {
+            EXPECT_EQ(ShownLanguage(), TextLanguage::Chinese);
+            h.dlg->OnSwitchLanguage();
+        }
+        EXPECT_EQ(ShownLanguage(), TextLanguage::English);
+        const std::string written = h.CloseAndReadIni();
+        LogicHarness next;
+        next.Start(written.c_str());
+        EXPECT_EQ(ShownLanguage(), TextLanguage::English) << written;
+        ExpectWindowIn(next.ui, TextLanguage::English, false);
+        EXPECT_EQ(h.messages.texts(), std::vector<std::string>{});
+        EXPECT_EQ(next.messages.texts(), std::vector<std::string>{});
+    }
+}
 }  // namespace
