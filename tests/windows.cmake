@@ -78,4 +78,5 @@ endforeach()
 # The installer, in a Wine prefix and on a display of its own (no lock needed).
 add_test(NAME win32.installer.silent_install_window_and_uninstall
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/installer_wine_test.sh)
-set_tests_properties(win32.installer.silent_install_window_and_uninstall PROPERTIES TIMEOUT 900)
+# The longest of the Windows tests: it starts first (COST).
+set_tests_properties(win32.installer.silent_install_window_and_uninstall PROPERTIES TIMEOUT 900 COST 1000)
