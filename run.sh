@@ -28,7 +28,10 @@ for arg in "$@"; do
 done
 
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configured as test.sh configures build/ (the Debian package's settings), so
+# that neither makes the other compile everything again.
+mapfile -t config < <(scripts/deb-config.sh)
+cmake -S . -B build "${config[@]}" >/dev/null
 cmake --build build -j"$(nproc)" --target kt5530 kt5530-sim kt5530ctl
 
 launch=(build/kt5530)

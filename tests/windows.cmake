@@ -14,6 +14,7 @@ target_compile_definitions(kt5530_test_support PUBLIC KT_BUILD_DIR="${KT_BUILD_D
 
 function(kt_windows_test name)
   add_executable(test_${name} ${ARGN})
+  kt_unity_test(test_${name})
   target_link_libraries(test_${name} PRIVATE kt5530_test_support gtest_main)
   # Listed when ctest runs, under Wine's server that the harness started.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
@@ -32,6 +33,7 @@ kt_windows_test(texts_portable texts/text_table_test.cpp)
 # provides. The serial tests share the Linux-side peers: one at a time.
 add_executable(test_win32 win32/settings_win32_test.cpp win32/serial_win32_test.cpp
   win32/port_list_win32_test.cpp win32/params_text_file_win32_test.cpp)
+kt_unity_test(test_win32)
 target_link_libraries(test_win32 PRIVATE kt5530_test_support gtest_main)
 gtest_discover_tests(test_win32 DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
   TEST_PREFIX "win32." PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_serial_peers)
@@ -80,4 +82,5 @@ endforeach()
 # minutes.
 add_test(NAME win32.installer.silent_install_window_and_uninstall
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/installer_wine_test.sh)
-set_tests_properties(win32.installer.silent_install_window_and_uninstall PROPERTIES TIMEOUT 2400)
+# The longest of the Windows tests: it starts first (COST).
+set_tests_properties(win32.installer.silent_install_window_and_uninstall PROPERTIES TIMEOUT 2400 COST 1000)
