@@ -154,6 +154,27 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::RecordGatewayOwn, "网关自有的参数，写入时保持读取的值", "the gateway's own; a write keeps the value read"},
     {K::RecordBlockCrc, "参数块校验码，写入时重新计算", "the block's checksum; a write computes it anew"},
 
+    {K::WindowHelp,
+     "用法：kt5530 [--help | --version]\n"
+     "打开 KT-5530 网关的参数配置窗口：打开PC串口，读取、修改并写入网关参数。\n"
+     "窗口不需要其他参数，它的设置保存在 KT_5530.ini 中。\n"
+     "\n"
+     "  --help, -h   显示本说明并退出\n"
+     "  --version    显示版本并退出\n"
+     "\n"
+     "在终端中读写网关参数：kt5530ctl --help\n",
+     "Usage: kt5530 [--help | --version]\n"
+     "Opens the configuration window of the KT-5530 gateway: open a PC serial port,\n"
+     "read the gateway's parameters, edit them and write them back.\n"
+     "The window takes no other argument; it keeps its settings in KT_5530.ini.\n"
+     "\n"
+     "  --help, -h   show this text and exit\n"
+     "  --version    show the version and exit\n"
+     "\n"
+     "The gateway's parameters from a terminal: kt5530ctl --help\n"},
+    {K::WindowArgRefused, "kt5530：不接受参数 %1\n用法：kt5530 [--help | --version]\n",
+     "kt5530: unknown argument: %1\nUsage: kt5530 [--help | --version]\n"},
+
     {K::ReasonNotRegular, "不是普通文件（例如管道或设备），没有读取", "not a regular file"},
     {K::ReasonTooLarge, "文件大于 1 MiB，不是参数文件", "larger than 1 MiB, not a block text"},
     {K::ReasonUtf16, "不支持 UTF-16 编码的文件，请将文件另存为 UTF-8 编码",

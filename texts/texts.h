@@ -148,6 +148,10 @@ enum class TextKey {
     RecordGatewayOwn,
     RecordBlockCrc,
 
+    // The window program's command line.
+    WindowHelp,
+    WindowArgRefused,
+
     // Why a block text file was refused or could not be read. In English the
     // reasons a file could not be read are the system's own words; the
     // English texts of the ReadError rows say the same.
