@@ -38,6 +38,14 @@ constexpr TextKey WORK_MODES_EXTENDED[] = {TextKey::ItemWorkModeHartToModbus, Te
                                            TextKey::ItemWorkModeRs232ToHartModem, TextKey::ItemWorkModeTransparent};
 constexpr TextKey WORK_MODES_BASIC[] = {TextKey::ItemWorkModeHartToModbus, TextKey::ItemWorkModeTransparent};
 
+// The words of the coded one-byte fields, by code (a channel's data selection
+// by its bit of hartDataSel): the window's lists and the configuration file's notes.
+constexpr TextKey HART_DATA_SEL_ITEMS[] = {TextKey::ItemPvOnly, TextKey::ItemAllVariables};
+constexpr TextKey HART_MASTER_ITEMS[] = {TextKey::ItemPrimaryMaster, TextKey::ItemSecondaryMaster};
+constexpr TextKey FLOAT_FORMAT_ITEMS[] = {TextKey::ItemFloatAbcd, TextKey::ItemFloatDcba, TextKey::ItemFloatBadc,
+                                          TextKey::ItemFloatCdab};
+constexpr TextKey HART_ERROR_ITEMS[] = {TextKey::ItemKeepLastValue, TextKey::ItemNanOnError};
+
 // Index of text in names (exact, case-sensitive), or -1.
 template <std::size_t N>
 constexpr int IndexOfName(const char* const (&names)[N], const char* text)

@@ -152,6 +152,38 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::HintDeviceDeniesGroup, "此设备的权限不允许访问，请联系管理员。",
      "the device's permissions do not allow access; ask the administrator."},
 
+    {K::RecordTitle, "KT-5530 参数记录（以 # 开头的行是说明，载入参数和 kt5530ctl write 都跳过这些行）",
+     "KT-5530 parameter record (lines starting with # are notes; loading and kt5530ctl write skip them)"},
+    {K::RecordTime, "时间：%1", "Time: %1"},
+    {K::RecordVersion, "软件版本：%1", "Tool version: %1"},
+    {K::RecordPcPort, "PC端口：%1，波特率 %2，校验位 %3，停止位 %4", "PC port: %1, baud %2, parity %3, stop bits %4"},
+    {K::RecordGatewayAddr, "网关地址（通讯设备地址）：%1", "Gateway address (Device addr.): %1"},
+    {K::RecordFieldMeaning, "%1：%2", "%1: %2"},
+    {K::RecordNotListed, "%1（窗口的列表中没有此项）", "%1 (not in the window's list)"},
+    {K::RecordGatewayOwn, "网关自有的参数，写入时保持读取的值", "the gateway's own; a write keeps the value read"},
+    {K::RecordBlockCrc, "参数块校验码，写入时重新计算", "the block's checksum; a write computes it anew"},
+
+    {K::WindowHelp,
+     "用法：kt5530 [--help | --version]\n"
+     "打开 KT-5530 网关的参数配置窗口：打开PC串口，读取、修改并写入网关参数。\n"
+     "窗口不需要其他参数，它的设置保存在 KT_5530.ini 中。\n"
+     "\n"
+     "  --help, -h   显示本说明并退出\n"
+     "  --version    显示版本并退出\n"
+     "\n"
+     "在终端中读写网关参数：kt5530ctl --help\n",
+     "Usage: kt5530 [--help | --version]\n"
+     "Opens the configuration window of the KT-5530 gateway: open a PC serial port,\n"
+     "read the gateway's parameters, edit them and write them back.\n"
+     "The window takes no other argument; it keeps its settings in KT_5530.ini.\n"
+     "\n"
+     "  --help, -h   show this text and exit\n"
+     "  --version    show the version and exit\n"
+     "\n"
+     "The gateway's parameters from a terminal: kt5530ctl --help\n"},
+    {K::WindowArgRefused, "kt5530：不接受参数 %1\n用法：kt5530 [--help | --version]\n",
+     "kt5530: unknown argument: %1\nUsage: kt5530 [--help | --version]\n"},
+
     {K::ReasonNotRegular, "不是普通文件（例如管道或设备），没有读取", "not a regular file"},
     {K::ReasonTooLarge, "文件大于 1 MiB，不是参数文件", "larger than 1 MiB, not a block text"},
     {K::ReasonUtf16, "不支持 UTF-16 编码的文件，请将文件另存为 UTF-8 编码",

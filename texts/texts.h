@@ -141,6 +141,22 @@ enum class TextKey {
     HintJoinGroup,
     HintDeviceDeniesGroup,
 
+    // The notes of a configuration file: who wrote it, when, over which line,
+    // and each field in the window's words.
+    RecordTitle,
+    RecordTime,
+    RecordVersion,
+    RecordPcPort,
+    RecordGatewayAddr,
+    RecordFieldMeaning,
+    RecordNotListed,
+    RecordGatewayOwn,
+    RecordBlockCrc,
+
+    // The window program's command line.
+    WindowHelp,
+    WindowArgRefused,
+
     // Why a block text file was refused or could not be read. In English the
     // reasons a file could not be read are the system's own words; the
     // English texts of the ReadError rows say the same.

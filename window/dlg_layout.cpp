@@ -11,14 +11,11 @@ using L = ItemList;
 using T = TextKey;
 
 // Lists of words follow the shown language; lists of numbers and of the
-// gateway's own names read the same in every language.
+// gateway's own names read the same in every language. The lists of words are
+// the gateway's codes' words (protocol/gateway_facts.h).
 constexpr const char* HART_ADDR_NUMBERS[] = {"0", "1", "2",  "3",  "4",  "5",  "6",  "7",
                                              "8", "9", "10", "11", "12", "13", "14", "15"};
-constexpr TextKey DATASEL_ITEMS[] = {T::ItemPvOnly, T::ItemAllVariables};
-constexpr TextKey MASTER_ITEMS[] = {T::ItemPrimaryMaster, T::ItemSecondaryMaster};
 constexpr const char* PREAMBLE_ITEMS[] = {"4", "5", "6", "7", "8", "9", "10"};
-constexpr TextKey FLOAT_ITEMS[] = {T::ItemFloatAbcd, T::ItemFloatDcba, T::ItemFloatBadc, T::ItemFloatCdab};
-constexpr TextKey HART_ERROR_ITEMS[] = {T::ItemKeepLastValue, T::ItemNanOnError};
 
 template <std::size_t N>
 std::string At(const char* const (&items)[N], int index)
@@ -122,10 +119,10 @@ int ItemCount(ItemList list)
     case L::Parity: return static_cast<int>(std::size(PARITY_NAMES));
     case L::StopBits: return static_cast<int>(std::size(STOPBIT_NAMES));
     case L::HartAddr: return 1 + static_cast<int>(std::size(HART_ADDR_NUMBERS));
-    case L::DataSel: return static_cast<int>(std::size(DATASEL_ITEMS));
-    case L::Master: return static_cast<int>(std::size(MASTER_ITEMS));
+    case L::DataSel: return static_cast<int>(std::size(HART_DATA_SEL_ITEMS));
+    case L::Master: return static_cast<int>(std::size(HART_MASTER_ITEMS));
     case L::Preambles: return static_cast<int>(std::size(PREAMBLE_ITEMS));
-    case L::Float: return static_cast<int>(std::size(FLOAT_ITEMS));
+    case L::Float: return static_cast<int>(std::size(FLOAT_FORMAT_ITEMS));
     case L::HartError: return static_cast<int>(std::size(HART_ERROR_ITEMS));
     case L::None: break;
     }
@@ -140,10 +137,10 @@ std::string ItemText(ItemList list, int index)
     case L::Parity: return At(PARITY_NAMES, index);
     case L::StopBits: return At(STOPBIT_NAMES, index);
     case L::HartAddr: return index == 0 ? Text(T::ItemChannelOff) : At(HART_ADDR_NUMBERS, index - 1);
-    case L::DataSel: return At(DATASEL_ITEMS, index);
-    case L::Master: return At(MASTER_ITEMS, index);
+    case L::DataSel: return At(HART_DATA_SEL_ITEMS, index);
+    case L::Master: return At(HART_MASTER_ITEMS, index);
     case L::Preambles: return At(PREAMBLE_ITEMS, index);
-    case L::Float: return At(FLOAT_ITEMS, index);
+    case L::Float: return At(FLOAT_FORMAT_ITEMS, index);
     case L::HartError: return At(HART_ERROR_ITEMS, index);
     case L::None: break;
     }

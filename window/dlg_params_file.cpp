@@ -1,10 +1,12 @@
-// Keeping a configuration in a file and taking it back: the same field=value
-// text that kt5530ctl read prints and kt5530ctl write takes.
+// Keeping a configuration in a file and taking it back: the same record of
+// field=value lines and notes that kt5530ctl read prints and kt5530ctl write takes.
 #include <string>
 #include <vector>
 
 #include "platform/app_message_box.h"
 #include "platform/paths.h"
+#include "platform/wall_clock.h"
+#include "protocol/params_record.h"
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
 #include "protocol/write_block.h"
@@ -84,7 +86,12 @@ void CKT5530Dlg::OnSaveParamsToFile()
     if (!m_ui.AskFileName(true, FileKind::Params, ParamsFileFolder(), Text(TextKey::ParamsFileSuggestedName), path))
         return;
     RememberParamsFileFolder(path);
-    if (!ReplaceFileContent(path, WithLineEnds(FormatDeviceParamsText(block))))
+    // The settings the gateway answered at: the PC port lists stay as they
+    // were while the port is open, and a read needs it open.
+    const ParamsRecordLine line{m_strPortName, m_serial.m_dwBaudRate, m_form.m_nPcParity, m_form.m_nPcStopBits,
+                                m_serial.m_nAddress};
+    const std::string record = FormatParamsRecord(block, line, RecordTimeText(WallClockNow()), ShownLanguage());
+    if (!ReplaceFileContent(path, WithLineEnds(record)))
         AppMessageBox(Text(TextKey::MsgParamsFileNotSaved) + path);
 }
 

@@ -108,7 +108,8 @@ TEST(QtParamsFile, SaveAndLoadThroughTheMenuAndQtsFileDialog)
     EXPECT_TRUE(w.h.messages.texts().empty());
     const std::string text = ReadWholeFile(file);
     EXPECT_NE(text.find("rs485Addr=42\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("hartPreambles=9\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n# HART通用设置/HART前导符数量\nhartPreambles=9\n"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("# KT-5530 参数记录", 0), 0u) << text;
 
     // Changed again, then loaded back from the file; the dialog starts where the file was saved.
     w.h.SetEdit(IDC_RS485_ADDR, "7");

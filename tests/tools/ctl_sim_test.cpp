@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/port_list.h"
+#include "protocol/params_record.h"
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
 #include "protocol/write_checks.h"
@@ -61,6 +62,21 @@ public:
     std::unique_ptr<SimProcess> sim;
 };
 
+// What read printed without its notes: the bare block text.
+std::string BlockLines(const std::string& printed)
+{
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < printed.size()) {
+        std::size_t end = printed.find('\n', pos);
+        end = end == std::string::npos ? printed.size() : end + 1;
+        if (printed[pos] != '#' && printed[pos] != '\n')
+            out += printed.substr(pos, end - pos);
+        pos = end;
+    }
+    return out;
+}
+
 std::string ExampleWith(const std::string& lines)
 {
     DeviceParams p = EXAMPLE;
@@ -79,10 +95,28 @@ TEST(Ctl, ReadPrintsTheGatewayBlockAsFieldLines)
     ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
     ProgramResult r = s.Ctl({"read"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(r.out, FormatDeviceParamsText(EXAMPLE));
+    EXPECT_EQ(BlockLines(r.out), FormatDeviceParamsText(EXAMPLE));
     EXPECT_EQ(r.err, "");
     // The simulator wrote its starting block to the missing file.
     EXPECT_EQ(s.BlockText(), FormatDeviceParamsText(EXAMPLE));
+}
+
+// read prints the record the window saves: when, which version, the line
+// and address the gateway answered at, and each field's note.
+TEST(Ctl, ReadPrintsTheRecordTheWindowSaves)
+{
+    CtlWithSim s({"--baud", "19200", "--stop", "2", "--addr", "9"});
+    ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
+    ProgramResult r = s.Ctl({"--baud", "19200", "--parity", "Odd", "--stop", "2", "--addr", "9", "read"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::regex time(R"(# 时间：\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\n)");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(r.out, found, time)) << r.out;
+    const std::string savedAt = found.str().substr(std::string("# 时间：").size(), 19);
+    const ParamsRecordLine line{s.sim->path(), 19200, 1, 1, 9};
+    EXPECT_EQ(r.out, FormatParamsRecord(EXAMPLE, line, savedAt, TextLanguage::Chinese));
+    EXPECT_NE(r.out.find("\n# PC端口：" + s.sim->path() + "，波特率 19200，校验位 Odd，停止位 2bits\n# 网关地址（通讯设备地址）：9\n"),
+              std::string::npos) << r.out;
 }
 
 TEST(Ctl, ReadTakesABlockWhoseOwnCrcIsStale)
@@ -94,7 +128,7 @@ TEST(Ctl, ReadTakesABlockWhoseOwnCrcIsStale)
     DeviceParams expected = EXAMPLE;
     expected.rs485Addr = 7;
     expected.blockCrc = 1;
-    EXPECT_EQ(r.out, FormatDeviceParamsText(expected));
+    EXPECT_EQ(BlockLines(r.out), FormatDeviceParamsText(expected));
 }
 
 TEST(Ctl, GatewayAnswersItsOwnAndTheBroadcastAddressOnly)
@@ -119,7 +153,7 @@ TEST(Ctl, GatewayAnswersItsOwnAndTheBroadcastAddressOnly)
         ProgramResult r = s.Ctl({"--addr", c.ctlAddr, "read"});
         EXPECT_EQ(r.exitStatus, c.exitStatus) << c.simAddr << "/" << c.ctlAddr;
         EXPECT_EQ(r.err, c.err) << c.simAddr << "/" << c.ctlAddr;
-        EXPECT_EQ(r.out, c.exitStatus == 0 ? FormatDeviceParamsText(EXAMPLE) : "");
+        EXPECT_EQ(BlockLines(r.out), c.exitStatus == 0 ? FormatDeviceParamsText(EXAMPLE) : "");
     }
 }
 
@@ -163,12 +197,12 @@ TEST(Ctl, WriteOfWhatReadPrintedChangesNothing)
     ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
     ProgramResult read = s.Ctl({"read"});
     ASSERT_EQ(read.exitStatus, 0) << read.err;
-    EXPECT_EQ(read.out, ExampleWith("rs485Addr=3\nhighBaudRelay=1\n"));
+    EXPECT_EQ(BlockLines(read.out), ExampleWith("rs485Addr=3\nhighBaudRelay=1\n"));
     ProgramResult r = s.Ctl({"write", "-"}, read.out);
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.out, "参数设置成功！\n");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(s.BlockText(), read.out);
+    EXPECT_EQ(s.BlockText(), BlockLines(read.out));
 }
 
 TEST(Ctl, RefusedFileIsNamedByLineAndNothingIsSent)
@@ -282,7 +316,7 @@ TEST(Ctl, GatewayOwnedFieldsGoBackAsReadAndReservedBytesAsZero)
         ProgramResult r = RunProgram(KT_CTL_PATH, {"--port", sim.path(), "write", "-"}, "rs485Addr=4\n");
         EXPECT_EQ(r.exitStatus, 0) << r.err;
         ProgramResult back = RunProgram(KT_CTL_PATH, {"--port", sim.path(), "read"});
-        EXPECT_EQ(back.out, ExampleWith("rs485Addr=4\n"));
+        EXPECT_EQ(BlockLines(back.out), ExampleWith("rs485Addr=4\n"));
     }
 }
 
@@ -329,7 +363,7 @@ TEST(Ctl, ReadThroughEveryFaultTheSimulatorInjects)
         std::string what = c.simArgs[0];
         EXPECT_EQ(r.exitStatus, c.exitStatus) << what;
         EXPECT_EQ(r.err, c.err) << what;
-        EXPECT_EQ(r.out, c.exitStatus == 0 ? FormatDeviceParamsText(EXAMPLE) : "") << what;
+        EXPECT_EQ(BlockLines(r.out), c.exitStatus == 0 ? FormatDeviceParamsText(EXAMPLE) : "") << what;
     }
 }
 
@@ -357,7 +391,7 @@ TEST(Ctl, WriteReplyThroughFaults)
         EXPECT_EQ(r.err, c.err) << c.simArgs[0];
         EXPECT_EQ(r.out, c.exitStatus == 0 ? "参数设置成功！\n" : "") << c.simArgs[0];
         // The faults are spent: the next exchange goes through.
-        EXPECT_EQ(s.Ctl({"read"}).out, ExampleWith("rs485Addr=2\n")) << c.simArgs[0];
+        EXPECT_EQ(BlockLines(s.Ctl({"read"}).out), ExampleWith("rs485Addr=2\n")) << c.simArgs[0];
     }
 }
 
@@ -409,7 +443,7 @@ TEST(Ctl, ReadAndWriteThroughAnEchoingAdapter)
         ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
         ProgramResult r = s.Ctl({"--baud", baud, "read"});
         EXPECT_EQ(r.exitStatus, 0) << r.err;
-        EXPECT_EQ(r.out, FormatDeviceParamsText(EXAMPLE));
+        EXPECT_EQ(BlockLines(r.out), FormatDeviceParamsText(EXAMPLE));
         EXPECT_EQ(r.err, "");
         r = s.Ctl({"--baud", baud, "write", "-"}, "rs485Addr=9\n");
         EXPECT_EQ(r.exitStatus, 0) << r.err;

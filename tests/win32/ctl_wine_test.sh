@@ -15,6 +15,8 @@ ctl_exe() { "$wine_run" "$win_build/kt5530ctl.exe" "$@" </dev/null; }
 ctl_linux() { "$KT_LINUX_BUILD/kt5530ctl" "$@" </dev/null; }
 # The 49-byte write frames the simulator received, from its log.
 write_frames() { sed -n 's/.* rx \(56 4F 52 44 41 4E 45 .*\)$/\1/p' "$1" | awk 'NF == 49'; }
+# What read printed without its notes (they name the time and the port).
+fields() { tr -d '\r' <"$1" | grep -v -e '^#' -e '^$'; }
 # Every line of the file ends with CR LF.
 all_crlf() { ! grep -q $'[^\r]$' "$1" && [ "$(grep -c $'\r$' "$1")" -gt 0 ]; }
 
@@ -23,7 +25,8 @@ read_prints_the_linux_block_text)
   ctl_linux --port "$KT_PTY_SIM" read >"$tmp/linux.txt" || fail "Linux read"
   ctl_exe --port "$KT_COM_SIM" read >"$tmp/win.txt" 2>"$tmp/err" || fail "read: $(cat "$tmp/err")"
   all_crlf "$tmp/win.txt" || fail "lines not ended by CR LF"
-  tr -d '\r' <"$tmp/win.txt" | cmp - "$tmp/linux.txt" || fail "block text differs"
+  fields "$tmp/win.txt" | cmp - <(fields "$tmp/linux.txt") || fail "block text differs"
+  grep -qx "# PC端口：$KT_COM_SIM，波特率 9600，校验位 None，停止位 1bit"$'\r' "$tmp/win.txt" || fail "no PC port note"
   ;;
 full_device_path_is_taken_as_it_is)
   ctl_exe --port '\\.\'"$KT_COM_SIM" read >"$tmp/win.txt" || fail "read through \\\\.\\$KT_COM_SIM"
@@ -137,7 +140,7 @@ windows_simulator_serves_windows_tool_over_a_port_pair)
   for _ in $(seq 200); do [ -s "$tmp/sim.out" ] && break; sleep 0.05; done
   [ "$(tr -d '\r' <"$tmp/sim.out" | head -n 1)" = "\\\\.\\$KT_COM_PAIR_A" ] || fail "simulator: $(cat "$tmp/sim.out" "$tmp/sim.err")"
   ctl_exe --port "$KT_COM_PAIR_B" read >"$tmp/win.txt" 2>"$tmp/err" || fail "read: $(cat "$tmp/err" "$tmp/sim.err")"
-  tr -d '\r' <"$tmp/win.txt" | cmp - "$tmp/expected.txt" || fail "block text differs"
+  fields "$tmp/win.txt" | cmp - <(fields "$tmp/expected.txt") || fail "block text differs"
   printf 'hartInterval=40\n' >"$tmp/change.txt"
   ctl_exe --port "$KT_COM_PAIR_B" write "$(winepath -w "$tmp/change.txt" 2>/dev/null)" >"$tmp/out" 2>"$tmp/err" ||
     fail "write: $(cat "$tmp/err")"

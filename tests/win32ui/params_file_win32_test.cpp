@@ -64,7 +64,9 @@ TEST(Win32ParamsFile, SaveAndLoadThroughWinesFileDialogs_WindowsOwnDialogsNotSho
     EXPECT_EQ(saved.filters, (std::vector<std::string>{"参数文件 (*.txt)", "所有文件 (*)"}));
     EXPECT_TRUE(messages.texts().empty()) << messages.texts()[0];
     const std::string text = ReadWholeFile(file);
-    EXPECT_EQ(text.rfind("rs485Baud=", 0), 0u) << text;
+    // The record's notes first, each line ended as Windows ends it.
+    EXPECT_EQ(text.rfind("# KT-5530 参数记录", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n# RS485端口设置/MODBUS地址\r\nrs485Addr=42\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nrs485Addr=42\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 

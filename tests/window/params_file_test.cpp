@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/wall_clock.h"
+#include "protocol/params_record.h"
 #include "protocol/params_text.h"
 #include "settings/params_folder.h"
 #include "support/fifo_peer.h"
@@ -76,6 +78,30 @@ DeviceParams Sealed(DeviceParams block)
     SealDeviceParams(block);
     return block;
 }
+
+// The moment every save in these tests is made at.
+constexpr std::time_t SAVE_TIME = 1777615402;
+std::time_t FixedClock() { return SAVE_TIME; }
+struct FixedWallClock {
+    FixedWallClock() { SetWallClock(&FixedClock); }
+    ~FixedWallClock() { SetWallClock(nullptr); }
+};
+
+// The record's lines without the one that says when it was made.
+std::string WithoutTime(const std::string& record)
+{
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < record.size()) {
+        std::size_t end = record.find('\n', pos);
+        end = end == std::string::npos ? record.size() : end + 1;
+        const std::string line = record.substr(pos, end - pos);
+        if (line.rfind("# 时间：", 0) != 0 && line.rfind("# Time: ", 0) != 0)
+            out += line;
+        pos = end;
+    }
+    return out;
+}
 }  // namespace
 
 TEST(ParamsFile, SaveWritesWhatAWriteWouldSendAsTheBlockText)
@@ -89,6 +115,7 @@ TEST(ParamsFile, SaveWritesWhatAWriteWouldSendAsTheBlockText)
     ASSERT_TRUE(w.h.Select(IDC_WORK_MODE, "透传模式"));
 
     const std::string file = w.h.dir.file("saved.txt");
+    const FixedWallClock clock;
     w.Save(file);
     EXPECT_TRUE(w.h.messages.texts().empty()) << w.h.messages.texts()[0];
     ASSERT_EQ(w.h.ui.fileQuestions.size(), 1u);
@@ -103,7 +130,11 @@ TEST(ParamsFile, SaveWritesWhatAWriteWouldSendAsTheBlockText)
     expected.hartPreambles = 8;
     expected.hartAddr[2] = 12;
     expected.workMode = 3;
-    EXPECT_EQ(ReadWholeFile(file), FormatDeviceParamsText(Sealed(expected)));
+    // The record of the line the gateway answered at, in the window's words.
+    const ParamsRecordLine line{w.sim->path(), 9600, 0, 0, 1};
+    const std::string saved = ReadWholeFile(file);
+    EXPECT_EQ(saved, FormatParamsRecord(Sealed(expected), line, RecordTimeText(SAVE_TIME), TextLanguage::Chinese));
+    EXPECT_NE(saved.find("\n# 工作模式设置：透传模式\nworkMode=3\n"), std::string::npos) << saved;
     // Nothing went to the gateway, and the last block known there is the one read.
     EXPECT_EQ(w.dlg().LastBlock(), read);
     EXPECT_EQ(w.GatewayBlock(), read);
@@ -330,10 +361,40 @@ TEST(ParamsFile, WindowFileIsAcceptedByCtlWriteAndCtlReadOutputLoads)
     EXPECT_EQ(w.h.Shown(IDC_HART_ADDR1 + 1), "9");
     EXPECT_EQ(w.h.Shown(IDC_FLOAT_FORMAT), "小端模式字节交换CDAB");
     EXPECT_EQ(w.h.Shown(IDC_HART_INTERVAL), "123");
-    // Saved again, the window's file is what kt5530ctl read printed.
+    // Saved again, the window's file is what kt5530ctl read printed, but for the time.
     const std::string again = w.h.dir.file("again.txt");
     w.Save(again);
-    EXPECT_EQ(ReadWholeFile(again), printed.out);
+    EXPECT_EQ(WithoutTime(ReadWholeFile(again)), WithoutTime(printed.out));
+}
+
+TEST(ParamsFile, RecordNamesTheLineTheGatewayAnsweredAtAndSpeaksTheWindowsLanguage)
+{
+    // A gateway that answers only at 19200 baud, 2 stop bits and address 5.
+    GatewayWindow w("", {"--baud", "19200", "--parity", "Even", "--stop", "2", "--addr", "5"},
+                    "PCBaud=19200\nPCParity=Even\nPCStopBits=2bits\nPCAddr=5\n");
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    w.Read();
+    w.dlg().OnSwitchLanguage();
+    ASSERT_TRUE(w.h.Select(IDC_FLOAT_FORMAT, "Little-end. swap CDAB"));
+
+    const std::string file = w.h.dir.file("record.txt");
+    const FixedWallClock clock;
+    w.h.ui.fileAnswers.push_back(file);
+    w.dlg().OnSysCommand(IDM_SAVE_PARAMS);
+    const std::string record = ReadWholeFile(file);
+    const std::string head = "# KT-5530 parameter record (lines starting with # are notes; loading and kt5530ctl "
+                             "write skip them)\n# Time: " + RecordTimeText(SAVE_TIME) +
+                             "\n# Tool version: " + KT5530_VERSION + "\n# PC port: " + w.sim->path() +
+                             ", baud 19200, parity Even, stop bits 2bits\n# Gateway address (Device addr.): 5\n\n";
+    EXPECT_EQ(record.substr(0, head.size()), head);
+    EXPECT_NE(record.find("\n# MODBUS/Float format: Little-end. swap CDAB\nfloatFormat=3\n"), std::string::npos)
+        << record;
+
+    // The record loads back as the bare block text does.
+    ASSERT_TRUE(w.h.Select(IDC_FLOAT_FORMAT, "Big-endian ABCD"));
+    w.h.ui.fileAnswers.push_back(file);
+    w.dlg().OnSysCommand(IDM_LOAD_PARAMS);
+    EXPECT_EQ(w.h.Shown(IDC_FLOAT_FORMAT), "Little-end. swap CDAB");
 }
 
 TEST(ParamsFile, DialogStartsInTheFolderChosenLastAlsoAfterARestart)

@@ -11,9 +11,11 @@
 #include "link/serial_port.h"
 #include "platform/app_message_box.h"
 #include "platform/console_text.h"
+#include "platform/wall_clock.h"
 #include "protocol/device_commands.h"
 #include "protocol/gateway_facts.h"
 #include "protocol/gateway_scan.h"
+#include "protocol/params_record.h"
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
 #include "protocol/write_block.h"
@@ -196,7 +198,14 @@ int RunRead(const CtlOptions& o)
     port.EndIfStopRequested();
     if (!read)
         return CTL_EXIT_FAILED;
-    std::fputs(FormatDeviceParamsText(block).c_str(), stdout);
+    // The same record the window saves, its notes in the window's first language.
+    const ParamsRecordLine line{o.port, o.baud, o.parity, o.stopBits, o.address};
+    const std::string record = FormatParamsRecord(block, line, RecordTimeText(WallClockNow()), ShownLanguage());
+    // Its notes are Chinese: a Windows console shows them only as wide text.
+    if (IsConsole(stdout))
+        WriteConsoleText(stdout, record);
+    else
+        WriteStandardOutput(record);
     return CTL_EXIT_OK;
 }
 
