@@ -104,9 +104,9 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::ScanTrying, "%1：正在尝试 %2（第 %3 次，共 %4 次）", "%1: trying %2 (%3 of %4)"},
     {K::ScanCancel, "取消", "Cancel"},
     {K::MsgScanFound,
-     "找到网关！\n端口：%1\nPC串口参数：%2\n网关地址：%3\n端口设置已改为找到的参数，打开端口后即可读取参数。",
+     "找到网关！\n端口：%1\nPC串口参数：%2\n网关地址：%3\n端口设置已改为找到的参数。现在打开端口并读取参数吗？",
      "Gateway found!\nPort: %1\nPC port settings: %2\nGateway address: %3\nThe port settings now show what was "
-     "found; open the port to read the parameters."},
+     "found. Open the port and read the parameters now?"},
     {K::MsgScanNotFound, "在%1上没有找到网关！\n请检查接线、网关电源和所选端口。",
      "No gateway found on %1!\nCheck the wiring, the gateway's power and the port chosen."},
 

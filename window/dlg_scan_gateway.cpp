@@ -65,11 +65,20 @@ void CKT5530Dlg::OnScanGateway()
     m_ui.EndScanProgress();
 
     switch (result.outcome) {
-    case ScanOutcome::Found:
-        // Only the lists change: the port stays closed until the user opens it.
-        ShowScanSettings(result.found.front().line);
-        AppMessageBox(FoundText(port, result.found.front()), MB_ICONINFORMATION);
+    case ScanOutcome::Found: {
+        const ScanFound& found = result.found.front();
+        // Only the lists change: the port stays closed unless the user takes the offer.
+        ShowScanSettings(found.line);
+        if (AppMessageBox(FoundText(port, found), MB_ICONINFORMATION | MB_YESNO) != IDYES)
+            break;
+        // As "打开端口" then "参数读取", at the address the gateway answered with
+        // (the scan asked them all).
+        m_ui.SetText(IDC_DEVICE_ADDR, std::to_string(found.address));
+        OnBnClickedOpenPort();
+        if (m_serial.m_bOpen)
+            OnBnClickedRead();
         break;
+    }
     case ScanOutcome::NotFound:
         AppMessageBox(TextWith(TextKey::MsgScanNotFound, {port}));
         break;

@@ -46,11 +46,12 @@ TEST(ScanGateway, FoundSettingsAreShownInThePcPortListsAndThePortStaysClosed)
     EXPECT_EQ(w.h.Shown(IDC_PC_BAUD), "19200");
     EXPECT_EQ(w.h.Shown(IDC_PC_PARITY), "None");
     EXPECT_EQ(w.h.Shown(IDC_PC_STOPBITS), "1bit");
+    // The box offers to open the port and read; the recorder answers No.
     ASSERT_EQ(w.h.messages.messages().size(), 1u);
-    EXPECT_EQ(w.h.messages.messages()[0].type, MB_ICONINFORMATION);
+    EXPECT_EQ(w.h.messages.messages()[0].type, MB_ICONINFORMATION | MB_YESNO);
     EXPECT_EQ(w.h.messages.texts()[0], "找到网关！\n端口：" + port +
                                            "\nPC串口参数：19200, None, 1bit\n网关地址：3\n"
-                                           "端口设置已改为找到的参数，打开端口后即可读取参数。");
+                                           "端口设置已改为找到的参数。现在打开端口并读取参数吗？");
     EXPECT_FALSE(w.dlg().SerialPort().m_bOpen);
     EXPECT_EQ(w.h.Shown(IDC_OPEN_PORT), "打开端口");
     // Read requests only, at the broadcast address.
@@ -66,6 +67,29 @@ TEST(ScanGateway, FoundSettingsAreShownInThePcPortListsAndThePortStaysClosed)
     w.dlg().OnBnClickedRead();
     EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{"参数读取完成！"});
     EXPECT_FALSE(w.dlg().IsMenuCommandEnabled(IDM_SCAN_GATEWAY));
+}
+
+// Yes in the result box does what "打开端口" and then "参数读取" do, with
+// the settings found and at the address the gateway answered with.
+TEST(ScanGateway, YesOpensThePortWithTheFoundSettingsAndReads)
+{
+    ScanWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    ASSERT_EQ(w.h.Shown(IDC_DEVICE_ADDR), "1");
+    w.h.messages.answerQuestionsWith(IDYES);
+    EXPECT_TRUE(w.dlg().OnSysCommand(IDM_SCAN_GATEWAY));
+    ASSERT_EQ(w.h.messages.texts().size(), 2u);
+    EXPECT_EQ(w.h.messages.texts()[0].rfind("找到网关！\n", 0), 0u);
+    EXPECT_EQ(w.h.messages.texts()[1], "参数读取完成！");
+    EXPECT_TRUE(w.dlg().SerialPort().m_bOpen);
+    EXPECT_EQ(w.dlg().SerialPort().m_dwBaudRate, 19200u);
+    EXPECT_EQ(w.h.Shown(IDC_OPEN_PORT), "关闭端口");
+    EXPECT_FALSE(w.h.ui.at(IDC_PC_BAUD).enabled);
+    EXPECT_EQ(w.h.Shown(IDC_DEVICE_ADDR), "3");
+    EXPECT_TRUE(w.dlg().ParamsRead());
+    EXPECT_GT(w.h.ui.GetCount(IDC_WORK_MODE), 0) << "the block is shown";
+    // Stored as an open by hand stores it.
+    EXPECT_STREQ(w.dlg().StoredSettings()[INI_PC_BAUD], "19200");
 }
 
 TEST(ScanGateway, CancelEndsTheSearchAfterTheRunningTryAndChangesNothing)
