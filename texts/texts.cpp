@@ -109,6 +109,14 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
      "found. Open the port and read the parameters now?"},
     {K::MsgScanNotFound, "在%1上没有找到网关！\n请检查接线、网关电源和所选端口。",
      "No gateway found on %1!\nCheck the wiring, the gateway's power and the port chosen."},
+    // After a read that met silence or garbage: where the window's menu is, by front end.
+    {K::HintScanContextMenu, "PC串口的波特率或停止位可能与网关不一致：右键单击窗口，选择“%1”可以找到网关的设置。",
+     "The PC port's baud rate or stop bits may not match the gateway: right-click the window and choose \"%1\" "
+     "to find its settings."},
+    {K::HintScanSystemMenu,
+     "PC串口的波特率或停止位可能与网关不一致：在窗口的系统菜单（Alt+空格）中选择“%1”可以找到网关的设置。",
+     "The PC port's baud rate or stop bits may not match the gateway: choose \"%1\" in the window's system menu "
+     "(Alt+Space) to find its settings."},
 
     {K::MsgRs485BaudRange, "RS485端口波特率超出范围：600-115200！", "RS485 port baud rate out of range: 600-115200!"},
     {K::MsgRs232BaudRange, "RS232端口波特率超出范围：600-115200！", "RS232 port baud rate out of range: 600-115200!"},

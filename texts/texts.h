@@ -110,6 +110,8 @@ enum class TextKey {
     ScanCancel,
     MsgScanFound,
     MsgScanNotFound,
+    HintScanContextMenu,
+    HintScanSystemMenu,
 
     // Checks of a block before it is written, and the write's outcome.
     MsgRs485BaudRange,
