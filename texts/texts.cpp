@@ -71,6 +71,9 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::MenuTrafficLog, "通讯记录...", "Traffic log..."},
     // The switch names the language it switches to, in that language.
     {K::MenuLanguage, "English", "中文"},
+    // Why an entry is greyed: its tooltip, or after its text where a menu shows no tooltips.
+    {K::MenuNeedsRead, "先读取参数", "Read the parameters first"},
+    {K::MenuEntryUnavailable, "%1（%2）", "%1 (%2)"},
     {K::AboutCaption, "关于 KT-5530", "About KT-5530"},
     {K::AboutVersion, "KT-5530，版本 1.1", "KT-5530, version 1.1"},
     {K::AboutNotice, "版权所有 (C) 2026 KT网关开发组", "(C) 2026 KT Gateway Team"},

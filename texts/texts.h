@@ -74,6 +74,8 @@ enum class TextKey {
     MenuLoadParams,
     MenuTrafficLog,
     MenuLanguage,
+    MenuNeedsRead,
+    MenuEntryUnavailable,
     AboutCaption,
     AboutVersion,
     AboutNotice,

@@ -35,9 +35,11 @@ void CKT5530Dlg::ShowScanSettings(const ScanLine& line)
 
 void CKT5530Dlg::OnScanGateway()
 {
-    // The menu offers it only then: an open port's line is in use.
+    // Trying line settings needs the port to itself: an open port is closed
+    // as "关闭端口" does (the settings stay), so the search is there when the
+    // read has just failed.
     if (m_serial.m_bOpen)
-        return;
+        ClosePortAsCommand();
     const int selected = m_ui.GetCurSel(IDC_PORT);
     if (selected < 0) {
         AppMessageBox(Text(TextKey::MsgSelectPort));

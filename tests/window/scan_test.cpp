@@ -66,7 +66,7 @@ TEST(ScanGateway, FoundSettingsAreShownInThePcPortListsAndThePortStaysClosed)
     EXPECT_EQ(w.dlg().SerialPort().m_dwBaudRate, 19200u);
     w.dlg().OnBnClickedRead();
     EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{"参数读取完成！"});
-    EXPECT_FALSE(w.dlg().IsMenuCommandEnabled(IDM_SCAN_GATEWAY));
+    EXPECT_TRUE(w.dlg().IsMenuCommandEnabled(IDM_SCAN_GATEWAY)) << "offered with the port open too";
 }
 
 // Yes in the result box does what "打开端口" and then "参数读取" do, with
@@ -92,6 +92,42 @@ TEST(ScanGateway, YesOpensThePortWithTheFoundSettingsAndReads)
     EXPECT_STREQ(w.dlg().StoredSettings()[INI_PC_BAUD], "19200");
 }
 
+// A newcomer's path: a read at the wrong speed fails and names the finder;
+// chosen with the port open, the finder closes it as "关闭端口" does,
+// searches, and Yes reads.
+TEST(ScanGateway, WithThePortOpenItClosesThePortFirst)
+{
+    ScanWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    w.h.SetEdit(IDC_DEVICE_ADDR, "3");
+    w.dlg().OnBnClickedOpenPort();
+    ASSERT_TRUE(w.dlg().SerialPort().m_bOpen);
+    w.dlg().OnBnClickedRead();
+    ASSERT_EQ(w.h.messages.texts().size(), 1u);
+    EXPECT_NE(w.h.messages.texts()[0].find("“搜索网关...”"), std::string::npos) << w.h.messages.texts()[0];
+    const std::string storedBaud = w.dlg().StoredSettings()[INI_PC_BAUD];
+    w.h.messages.clear();
+
+    EXPECT_TRUE(w.dlg().IsMenuCommandEnabled(IDM_SCAN_GATEWAY));
+    w.dlg().OnSysCommand(IDM_SCAN_GATEWAY);
+    // Closed as the close command closes it, before the first try.
+    EXPECT_EQ(w.h.ui.scanProgress.texts.size(), 3u);
+    EXPECT_FALSE(w.dlg().SerialPort().m_bOpen);
+    EXPECT_EQ(w.h.Shown(IDC_OPEN_PORT), "打开端口");
+    EXPECT_TRUE(w.h.ui.at(IDC_PC_BAUD).enabled);
+    EXPECT_EQ(w.h.Shown(IDC_PC_BAUD), "19200");
+    ASSERT_EQ(w.h.messages.texts().size(), 1u);
+    EXPECT_EQ(w.h.messages.texts()[0].rfind("找到网关！\n", 0), 0u);
+    // Nothing stored until the port is opened again.
+    EXPECT_EQ(w.dlg().StoredSettings()[INI_PC_BAUD], storedBaud);
+
+    w.h.messages.clear();
+    w.h.messages.answerQuestionsWith(IDYES);
+    w.dlg().OnSysCommand(IDM_SCAN_GATEWAY);
+    EXPECT_EQ(w.h.messages.texts().back(), "参数读取完成！");
+    EXPECT_TRUE(w.dlg().ParamsRead());
+}
+
 TEST(ScanGateway, CancelEndsTheSearchAfterTheRunningTryAndChangesNothing)
 {
     ScanWindow w;
@@ -109,7 +145,7 @@ TEST(ScanGateway, CancelEndsTheSearchAfterTheRunningTryAndChangesNothing)
     EXPECT_TRUE(w.dlg().SerialPort().m_bOpen);
 }
 
-TEST(ScanGateway, NeedsAPortAndAClosedOne)
+TEST(ScanGateway, NeedsAPort)
 {
     {
         LogicHarness h;
@@ -125,15 +161,6 @@ TEST(ScanGateway, NeedsAPortAndAClosedOne)
         EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"请选择正确的端口！"});
         EXPECT_EQ(h.ui.scanProgress.closed, 0);
     }
-    ScanWindow w;
-    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
-    w.h.Select(IDC_PC_BAUD, "19200");
-    w.dlg().OnBnClickedOpenPort();
-    ASSERT_TRUE(w.dlg().SerialPort().m_bOpen);
-    w.h.messages.clear();
-    w.dlg().OnScanGateway();
-    EXPECT_EQ(w.h.ui.scanProgress.closed, 0);
-    EXPECT_TRUE(w.h.messages.texts().empty());
 }
 
 TEST(ScanGateway, EachTryReachesTheTrafficViewBeforeTheNextOne)

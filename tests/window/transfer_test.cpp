@@ -410,10 +410,25 @@ TEST(Transfer, MenuCommandsFollowThePortAndTheRead)
             on.push_back(g.dlg().IsMenuCommandEnabled(row.id) != FALSE);
         return on;
     };
+    // What a menu without tooltips shows: a greyed entry names what it waits for.
+    auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const MenuCommandRow& row : MENU_COMMANDS)
+            shown.push_back(MenuEntryText(row, g.dlg().IsMenuCommandEnabled(row.id) != FALSE));
+        return shown;
+    };
     // Order of MENU_COMMANDS: find a gateway, save, load, traffic, language.
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true, true})) << "open, nothing read";
+    // Finding a gateway is offered with the port open too: it closes the port first.
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, true})) << "open, nothing read";
+    EXPECT_EQ(texts(), (std::vector<std::string>{"搜索网关...", "保存参数到文件...（先读取参数）",
+                                                 "从文件载入参数...（先读取参数）", "通讯记录...", "English"}));
     g.Read();
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true, true})) << "open and read";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true})) << "open and read";
+    EXPECT_EQ(texts(), (std::vector<std::string>{"搜索网关...", "保存参数到文件...", "从文件载入参数...",
+                                                 "通讯记录...", "English"}));
     g.dlg().OnBnClickedOpenPort();  // close
     EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, true})) << "closed";
+    SetShownLanguage(TextLanguage::English);
+    EXPECT_EQ(texts()[1], "Save parameters to file... (Read the parameters first)");
+    SetShownLanguage(TextLanguage::Chinese);
 }
