@@ -94,6 +94,10 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::MsgParamsFileNotSaved, "参数文件保存失败：\n", "The parameter file could not be saved:\n"},
     {K::MsgParamsFileUnreadable, "参数文件无法读取：\n", "The parameter file cannot be read:\n"},
     {K::MsgParamsFileRefused, "参数文件有误，没有载入：\n", "The parameter file has errors and was not loaded:\n"},
+    {K::MsgParamsFileSaved, "参数已保存到文件：\n%1", "Parameters saved to the file:\n%1"},
+    {K::MsgParamsFileLoaded, "已从文件载入参数：\n%1\n参数只显示在窗口中，尚未写入网关；点击“%2”写入网关。",
+     "Parameters loaded from the file:\n%1\nThey are shown in the window but not yet written to the gateway; "
+     "press \"%2\" to write them."},
     {K::FilterParams, "参数文件 (*.txt)", "Parameter files (*.txt)"},
     {K::FilterTrafficLog, "通讯记录 (*.txt *.log)", "Traffic logs (*.txt *.log)"},
     {K::FilterAllFiles, "所有文件 (*)", "All files (*)"},

@@ -97,6 +97,8 @@ enum class TextKey {
     MsgParamsFileNotSaved,
     MsgParamsFileUnreadable,
     MsgParamsFileRefused,
+    MsgParamsFileSaved,
+    MsgParamsFileLoaded,
     FilterParams,
     FilterTrafficLog,
     FilterAllFiles,

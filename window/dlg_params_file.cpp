@@ -84,8 +84,11 @@ void CKT5530Dlg::OnSaveParamsToFile()
     if (!m_ui.AskFileName(true, FileKind::Params, ParamsFileFolder(), Text(TextKey::ParamsFileSuggestedName), path))
         return;
     RememberParamsFileFolder(path);
-    if (!ReplaceFileContent(path, WithLineEnds(FormatDeviceParamsText(block))))
+    if (!ReplaceFileContent(path, WithLineEnds(FormatDeviceParamsText(block)))) {
         AppMessageBox(Text(TextKey::MsgParamsFileNotSaved) + path);
+        return;
+    }
+    AppMessageBox(TextWith(TextKey::MsgParamsFileSaved, {path}), MB_ICONINFORMATION);
 }
 
 void CKT5530Dlg::OnLoadParamsFromFile()
@@ -112,4 +115,6 @@ void CKT5530Dlg::OnLoadParamsFromFile()
     ApplyDeviceParamsText(settings, loaded);
     BlockToForm(PrepareWriteBlock(m_readParams, loaded), m_form, m_ui);
     UpdateData(FALSE);
+    // The form now differs from the gateway until the user writes it.
+    AppMessageBox(TextWith(TextKey::MsgParamsFileLoaded, {path, Text(TextKey::Write)}), MB_ICONINFORMATION);
 }
