@@ -77,6 +77,7 @@ int main(int argc, char** argv)
     int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     SetAppMessageBoxHandler([](const std::string& text, unsigned) {
         std::fprintf(stderr, "message: %s\n", text.c_str());
+        return IDOK;
     });
     std::printf("%d exchanges each through kt5530-sim on a pseudo-terminal, 8N1.\n", n);
     std::printf("A pseudo-terminal takes the request at once; the simulator paces only its\n"

@@ -51,6 +51,7 @@ int main()
 {
     SetAppMessageBoxHandler([](const std::string& text, unsigned) {
         std::fprintf(stderr, "message: %s\n", text.c_str());
+        return IDOK;
     });
     std::printf("A whole scan (all 66 settings) through kt5530-sim on a pseudo-terminal.\n"
                 "deadlines = sum of the tries' read deadlines; ratio = scan / deadlines;\n"

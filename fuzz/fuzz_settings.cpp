@@ -53,7 +53,7 @@ const std::string& SettingsPath()
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/kt5530-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
-        SetAppMessageBoxHandler([](const std::string&, unsigned) {});
+        SetAppMessageBoxHandler([](const std::string&, unsigned) { return IDOK; });
         return pattern + "/" + SETTINGS_FILE_NAME;
     }();
     return path;

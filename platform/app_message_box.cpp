@@ -11,13 +11,12 @@ AppMessageBoxHandler& Handler()
 }
 }  // namespace
 
-void AppMessageBox(const std::string& text, unsigned type)
+int AppMessageBox(const std::string& text, unsigned type)
 {
-    if (Handler()) {
-        Handler()(text, type);
-        return;
-    }
+    if (Handler())
+        return Handler()(text, type);
     std::fprintf(stderr, "%s\n", text.c_str());
+    return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
 }
 
 AppMessageBoxHandler SetAppMessageBoxHandler(AppMessageBoxHandler handler)

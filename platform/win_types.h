@@ -21,10 +21,13 @@ using BYTE = std::uint8_t;
 // Message box kinds and dialog button IDs, with the values the original
 // platform gives them.
 constexpr unsigned MB_OK = 0x00;
+constexpr unsigned MB_YESNO = 0x04;  // a question: Yes and No instead of OK
 constexpr unsigned MB_ICONEXCLAMATION = 0x30;  // warnings, refusals, errors
 constexpr unsigned MB_ICONINFORMATION = 0x40;  // success and settings-file notices
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 #endif
 
 static_assert(sizeof(DWORD) == 4, "DWORD is 32 bits on every platform");

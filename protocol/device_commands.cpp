@@ -1,5 +1,7 @@
 #include "protocol/device_commands.h"
 
+#include <cstring>
+
 #include "link/transact.h"
 #include "platform/app_message_box.h"
 #include "protocol/frames.h"
@@ -29,6 +31,16 @@ const char* ReadDeviceParamsQuietly(CSerialPort& port, DeviceParams& out, std::u
     if (replyAddress)
         *replyAddress = reply[0];
     return nullptr;
+}
+
+bool ReadFailureMayBeLineSettings(const CSerialPort& port, const char* message)
+{
+    if (port.m_bGone || message == nullptr)
+        return false;
+    for (TextKey key : {TextKey::MsgNoReply, TextKey::MsgReplyTooShort, TextKey::MsgReplyCrc})
+        if (std::strcmp(message, Text(key)) == 0)
+            return true;
+    return false;
 }
 
 const char* TakeReadReply(const std::uint8_t* reply, DWORD accepted, DeviceParams& out)

@@ -18,6 +18,12 @@ BOOL ReadDeviceParams(CSerialPort& port, DeviceParams& out);
 const char* ReadDeviceParamsQuietly(CSerialPort& port, DeviceParams& out,
                                     std::uint8_t* replyAddress = nullptr);
 
+// Whether a read that failed with message (from ReadDeviceParamsQuietly) may
+// have met the gateway at another baud rate or stop bits: nothing, too few
+// bytes or no valid frame came back. The gateway's own refusals and a short
+// block were heard at the right speed; a vanished port is no line setting.
+bool ReadFailureMayBeLineSettings(const CSerialPort& port, const char* message);
+
 // The read's own judgement of a reply that Transact let through (accepted:
 // the length of its valid frame): it must hold a whole block. Fills out and
 // returns nullptr when it does, else returns the message to show and leaves

@@ -161,6 +161,8 @@ void CKT5530Wnd::CreateSystemMenu()
     // separator that opens a menu; this one must show.
     m_pSysMenu = new QMenu(this);
     m_pSysMenu->setSeparatorsCollapsible(false);
+    // A greyed entry says in its tooltip what it waits for.
+    m_pSysMenu->setToolTipsVisible(true);
     m_pSysMenu->addSeparator();
     QAction* about = m_pSysMenu->addAction(QString());
     about->setData(static_cast<int>(TextKey::MenuAbout));
@@ -171,8 +173,11 @@ void CKT5530Wnd::CreateSystemMenu()
         action->setData(static_cast<int>(row.text));
         connect(action, &QAction::triggered, this, [this, id = row.id] { OnSysCommand(id); });
         // Whether a command can run depends on the port and on what was read.
-        connect(m_pSysMenu, &QMenu::aboutToShow, action,
-                [this, action, id = row.id] { action->setEnabled(m_logic && m_logic->IsMenuCommandEnabled(id)); });
+        connect(m_pSysMenu, &QMenu::aboutToShow, action, [this, action, id = row.id, needs = row.needs] {
+            const bool enabled = m_logic && m_logic->IsMenuCommandEnabled(id);
+            action->setEnabled(enabled);
+            action->setToolTip(enabled || needs == TextKey::NoText ? QString() : QString::fromUtf8(Text(needs)));
+        });
     }
     ShowMenuTexts();
 }

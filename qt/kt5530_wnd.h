@@ -79,6 +79,8 @@ public:
     void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) override;
     // --- Language ---
     void ShowLanguage() override;
+    // Linux window managers own the title bar's menu: ours is the context menu.
+    WindowMenuPlace MenuPlace() const override { return WindowMenuPlace::ContextMenu; }
     // The traffic window; nullptr until it is first opened.
     CTrafficDlg* TrafficDialog() const { return m_pTrafficDlg; }
 

@@ -13,20 +13,27 @@
 namespace {
 constexpr char TRANSLATOR_NAME[] = "QtChinese";
 
-void ShowMessageBox(const std::string& textUtf8, unsigned type)
+int ShowMessageBox(const std::string& textUtf8, unsigned type)
 {
     // Only the information icon is asked for by name; everything else warns.
     const QMessageBox::Icon icon =
         (type & 0xF0) == MB_ICONINFORMATION ? QMessageBox::Information : QMessageBox::Warning;
+    const bool question = (type & 0x0F) == MB_YESNO;
     QMessageBox box(icon, QCoreApplication::applicationName(), QString::fromUtf8(textUtf8.c_str()),
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, QApplication::activeWindow());
+    // Enter takes the offer; Esc and the close box are No.
+    if (question)
+        box.setDefaultButton(QMessageBox::Yes);
     // The user reads the box with the normal arrow; a busy cursor returns after it.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)
         QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-    box.exec();
+    const int pressed = box.exec();
     if (busy)
         QApplication::restoreOverrideCursor();
+    if (!question)
+        return IDOK;
+    return pressed == QMessageBox::Yes ? IDYES : IDNO;
 }
 }  // namespace
 

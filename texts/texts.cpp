@@ -71,6 +71,9 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::MenuTrafficLog, "通讯记录...", "Traffic log..."},
     // The switch names the language it switches to, in that language.
     {K::MenuLanguage, "English", "中文"},
+    // Why an entry is greyed: its tooltip, or after its text where a menu shows no tooltips.
+    {K::MenuNeedsRead, "先读取参数", "Read the parameters first"},
+    {K::MenuEntryUnavailable, "%1（%2）", "%1 (%2)"},
     {K::AboutCaption, "关于 KT-5530", "About KT-5530"},
     {K::AboutVersion, "KT-5530，版本 1.1", "KT-5530, version 1.1"},
     {K::AboutNotice, "版权所有 (C) 2026 KT网关开发组", "(C) 2026 KT Gateway Team"},
@@ -95,6 +98,10 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::MsgParamsFileNotSaved, "参数文件保存失败：\n", "The parameter file could not be saved:\n"},
     {K::MsgParamsFileUnreadable, "参数文件无法读取：\n", "The parameter file cannot be read:\n"},
     {K::MsgParamsFileRefused, "参数文件有误，没有载入：\n", "The parameter file has errors and was not loaded:\n"},
+    {K::MsgParamsFileSaved, "参数已保存到文件：\n%1", "Parameters saved to the file:\n%1"},
+    {K::MsgParamsFileLoaded, "已从文件载入参数：\n%1\n参数只显示在窗口中，尚未写入网关；点击“%2”写入网关。",
+     "Parameters loaded from the file:\n%1\nThey are shown in the window but not yet written to the gateway; "
+     "press \"%2\" to write them."},
     {K::FilterParams, "参数文件 (*.txt)", "Parameter files (*.txt)"},
     {K::FilterTrafficLog, "通讯记录 (*.txt *.log)", "Traffic logs (*.txt *.log)"},
     {K::FilterAllFiles, "所有文件 (*)", "All files (*)"},
@@ -108,11 +115,19 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::ScanTrying, "%1：正在尝试 %2（第 %3 次，共 %4 次）", "%1: trying %2 (%3 of %4)"},
     {K::ScanCancel, "取消", "Cancel"},
     {K::MsgScanFound,
-     "找到网关！\n端口：%1\nPC串口参数：%2\n网关地址：%3\n端口设置已改为找到的参数，打开端口后即可读取参数。",
+     "找到网关！\n端口：%1\nPC串口参数：%2\n网关地址：%3\n端口设置已改为找到的参数。现在打开端口并读取参数吗？",
      "Gateway found!\nPort: %1\nPC port settings: %2\nGateway address: %3\nThe port settings now show what was "
-     "found; open the port to read the parameters."},
+     "found. Open the port and read the parameters now?"},
     {K::MsgScanNotFound, "在%1上没有找到网关！\n请检查接线、网关电源和所选端口。",
      "No gateway found on %1!\nCheck the wiring, the gateway's power and the port chosen."},
+    // After a read that met silence or garbage: where the window's menu is, by front end.
+    {K::HintScanContextMenu, "PC串口的波特率或停止位可能与网关不一致：右键单击窗口，选择“%1”可以找到网关的设置。",
+     "The PC port's baud rate or stop bits may not match the gateway: right-click the window and choose \"%1\" "
+     "to find its settings."},
+    {K::HintScanSystemMenu,
+     "PC串口的波特率或停止位可能与网关不一致：在窗口的系统菜单（Alt+空格）中选择“%1”可以找到网关的设置。",
+     "The PC port's baud rate or stop bits may not match the gateway: choose \"%1\" in the window's system menu "
+     "(Alt+Space) to find its settings."},
 
     {K::MsgRs485BaudRange, "RS485端口波特率超出范围：600-115200！", "RS485 port baud rate out of range: 600-115200!"},
     {K::MsgRs232BaudRange, "RS232端口波特率超出范围：600-115200！", "RS232 port baud rate out of range: 600-115200!"},

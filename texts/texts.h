@@ -74,6 +74,8 @@ enum class TextKey {
     MenuLoadParams,
     MenuTrafficLog,
     MenuLanguage,
+    MenuNeedsRead,
+    MenuEntryUnavailable,
     AboutCaption,
     AboutVersion,
     AboutNotice,
@@ -97,6 +99,8 @@ enum class TextKey {
     MsgParamsFileNotSaved,
     MsgParamsFileUnreadable,
     MsgParamsFileRefused,
+    MsgParamsFileSaved,
+    MsgParamsFileLoaded,
     FilterParams,
     FilterTrafficLog,
     FilterAllFiles,
@@ -112,6 +116,8 @@ enum class TextKey {
     ScanCancel,
     MsgScanFound,
     MsgScanNotFound,
+    HintScanContextMenu,
+    HintScanSystemMenu,
 
     // Checks of a block before it is written, and the write's outcome.
     MsgRs485BaudRange,

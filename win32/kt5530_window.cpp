@@ -143,8 +143,8 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
         // depends on the port and on what was read.
         if (HIWORD(lParam) && m_logic)
             for (const MenuCommandRow& row : MENU_COMMANDS)
-                EnableMenuItem(reinterpret_cast<HMENU>(wParam), row.id,
-                               MF_BYCOMMAND | (m_logic->IsMenuCommandEnabled(row.id) ? MF_ENABLED : MF_GRAYED));
+                ShowSystemMenuEntry(reinterpret_cast<HMENU>(wParam), row,
+                                    m_logic->IsMenuCommandEnabled(row.id) != FALSE);
         return FALSE;
     case WM_SETCURSOR:
         if (BusyCursorWanted()) {

@@ -5,9 +5,9 @@
 #include "window/menu_commands.h"
 
 namespace {
-void SetEntryText(HMENU menu, unsigned id, TextKey key)
+void SetEntryText(HMENU menu, unsigned id, const std::string& textUtf8)
 {
-    std::wstring text = WideFromUtf8(Text(key));
+    std::wstring text = WideFromUtf8(textUtf8);
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     // The text only: the entry keeps its place and whether it is greyed.
@@ -36,7 +36,13 @@ void ShowSystemMenuTexts(HWND window)
     HMENU menu = GetSystemMenu(window, FALSE);
     if (menu == nullptr)
         return;
-    SetEntryText(menu, IDM_ABOUTBOX, TextKey::MenuAbout);
+    SetEntryText(menu, IDM_ABOUTBOX, Text(TextKey::MenuAbout));
     for (const MenuCommandRow& row : MENU_COMMANDS)
-        SetEntryText(menu, row.id, row.text);
+        SetEntryText(menu, row.id, Text(row.text));
+}
+
+void ShowSystemMenuEntry(HMENU menu, const MenuCommandRow& row, bool enabled)
+{
+    EnableMenuItem(menu, row.id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    SetEntryText(menu, row.id, MenuEntryText(row, enabled));
 }

@@ -4,7 +4,12 @@
 // commands of window/menu_commands.h, each named in the shown language.
 #include <windows.h>
 
+#include "window/menu_commands.h"
+
 // Appends the entries to the window's system menu.
 void AddSystemMenuEntries(HWND window);
 // Names the entries again in the shown language; their state stays.
 void ShowSystemMenuTexts(HWND window);
+// Enables or greys one command's entry as the menu opens. The system menu
+// shows no tooltips, so a greyed entry says in its text what it waits for.
+void ShowSystemMenuEntry(HMENU menu, const MenuCommandRow& row, bool enabled);

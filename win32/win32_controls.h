@@ -79,6 +79,8 @@ public:
 
     // --- Language ---
     void ShowLanguage() override;
+    // The commands sit in the real system menu (system_menu.h).
+    WindowMenuPlace MenuPlace() const override { return WindowMenuPlace::SystemMenu; }
 
 private:
     bool IsKind(int id, ControlKind kind) const;

@@ -20,7 +20,7 @@ HCURSOR g_cursorBefore = nullptr;
 HCURSOR WaitCursor() { return LoadCursorW(nullptr, IDC_WAIT); }
 HCURSOR ArrowCursor() { return LoadCursorW(nullptr, IDC_ARROW); }
 
-void ShowMessageBox(const std::string& textUtf8, unsigned type)
+int ShowMessageBox(const std::string& textUtf8, unsigned type)
 {
     if (g_boxesHeld)
         return;
@@ -35,17 +35,24 @@ void ShowMessageBox(const std::string& textUtf8, unsigned type)
     // second command can start under it.
     HWND owner = g_boxOwner != nullptr && IsWindow(g_boxOwner) ? g_boxOwner : nullptr;
     const std::wstring text = WideFromUtf8(textUtf8);
-    const UINT style = MB_OK | MB_APPLMODAL | icon;
+    // A question has Yes (the default button) and No, and nothing else
+    // closes it: Windows gives such a box neither Esc nor a close box.
+    const bool question = (type & MB_TYPEMASK) == MB_YESNO;
+    const UINT style = (question ? MB_YESNO : MB_OK) | MB_APPLMODAL | icon;
     // Windows names the OK button in its own language; an English window
     // asks for an English one (where Windows has it).
+    int pressed = 0;
     if (ShownLanguage() == TextLanguage::English)
-        MessageBoxExW(owner, text.c_str(), ExecutableBaseName().c_str(), style,
-                      MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+        pressed = MessageBoxExW(owner, text.c_str(), ExecutableBaseName().c_str(), style,
+                                MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     else
-        MessageBoxW(owner, text.c_str(), ExecutableBaseName().c_str(), style);
+        pressed = MessageBoxW(owner, text.c_str(), ExecutableBaseName().c_str(), style);
     g_boxUp = false;
     if (g_busyDepth > 0)
         SetCursor(WaitCursor());
+    if (!question)
+        return IDOK;
+    return pressed == IDYES ? IDYES : IDNO;
 }
 }  // namespace
 

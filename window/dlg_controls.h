@@ -22,6 +22,10 @@
 // What a file dialog offers to open or save; it picks the file-type filter.
 enum class FileKind { Params, TrafficLog };
 
+// Where a front end puts the window menu (the About entry and the commands of
+// window/menu_commands.h): the window's own context menu, or the system menu.
+enum class WindowMenuPlace { ContextMenu, SystemMenu };
+
 class CDlgControls {
 public:
     virtual ~CDlgControls() = default;
@@ -134,6 +138,12 @@ public:
     // traffic window's caption and buttons when it is open, and its toolkit's
     // own texts (buttons of message boxes, file dialogs) where it can.
     virtual void ShowLanguage() = 0;
+
+    // --- The window menu ---
+
+    // Where this front end's window menu is, so that a message can tell the
+    // user how to reach it.
+    virtual WindowMenuPlace MenuPlace() const = 0;
 };
 
 // What a front end calls, on CKT5530Dlg (window/kt5530_dlg.h):

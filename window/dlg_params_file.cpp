@@ -91,8 +91,11 @@ void CKT5530Dlg::OnSaveParamsToFile()
     const ParamsRecordLine line{m_strPortName, m_serial.m_dwBaudRate, m_form.m_nPcParity, m_form.m_nPcStopBits,
                                 m_serial.m_nAddress};
     const std::string record = FormatParamsRecord(block, line, RecordTimeText(WallClockNow()), ShownLanguage());
-    if (!ReplaceFileContent(path, WithLineEnds(record)))
+    if (!ReplaceFileContent(path, WithLineEnds(record))) {
         AppMessageBox(Text(TextKey::MsgParamsFileNotSaved) + path);
+        return;
+    }
+    AppMessageBox(TextWith(TextKey::MsgParamsFileSaved, {path}), MB_ICONINFORMATION);
 }
 
 void CKT5530Dlg::OnLoadParamsFromFile()
@@ -119,4 +122,6 @@ void CKT5530Dlg::OnLoadParamsFromFile()
     ApplyDeviceParamsText(settings, loaded);
     BlockToForm(PrepareWriteBlock(m_readParams, loaded), m_form, m_ui);
     UpdateData(FALSE);
+    // The form now differs from the gateway until the user writes it.
+    AppMessageBox(TextWith(TextKey::MsgParamsFileLoaded, {path, Text(TextKey::Write)}), MB_ICONINFORMATION);
 }

@@ -35,9 +35,11 @@ void CKT5530Dlg::ShowScanSettings(const ScanLine& line)
 
 void CKT5530Dlg::OnScanGateway()
 {
-    // The menu offers it only then: an open port's line is in use.
+    // Trying line settings needs the port to itself: an open port is closed
+    // as "关闭端口" does (the settings stay), so the search is there when the
+    // read has just failed.
     if (m_serial.m_bOpen)
-        return;
+        ClosePortAsCommand();
     const int selected = m_ui.GetCurSel(IDC_PORT);
     if (selected < 0) {
         AppMessageBox(Text(TextKey::MsgSelectPort));
@@ -67,11 +69,20 @@ void CKT5530Dlg::OnScanGateway()
     m_ui.EndScanProgress();
 
     switch (result.outcome) {
-    case ScanOutcome::Found:
-        // Only the lists change: the port stays closed until the user opens it.
-        ShowScanSettings(result.found.front().line);
-        AppMessageBox(FoundText(port, result.found.front()), MB_ICONINFORMATION);
+    case ScanOutcome::Found: {
+        const ScanFound& found = result.found.front();
+        // Only the lists change: the port stays closed unless the user takes the offer.
+        ShowScanSettings(found.line);
+        if (AppMessageBox(FoundText(port, found), MB_ICONINFORMATION | MB_YESNO) != IDYES)
+            break;
+        // As "打开端口" then "参数读取", at the address the gateway answered with
+        // (the scan asked them all).
+        m_ui.SetText(IDC_DEVICE_ADDR, std::to_string(found.address));
+        OnBnClickedOpenPort();
+        if (m_serial.m_bOpen)
+            OnBnClickedRead();
         break;
+    }
     case ScanOutcome::NotFound:
         AppMessageBox(TextWith(TextKey::MsgScanNotFound, {port}));
         break;

@@ -50,8 +50,6 @@ BOOL CKT5530Dlg::OnSysCommand(unsigned nID, long /*lParam*/)
 BOOL CKT5530Dlg::IsMenuCommandEnabled(unsigned nID) const
 {
     switch (nID & 0xFFF0) {
-    // Finding a gateway tries line settings on the port, so it must be closed.
-    case IDM_SCAN_GATEWAY: return !m_serial.m_bOpen;
     // Both need the gateway's own bytes from a block read since the port opened.
     case IDM_SAVE_PARAMS:
     case IDM_LOAD_PARAMS: return m_bParamsRead;

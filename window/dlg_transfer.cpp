@@ -1,8 +1,16 @@
+#include "link/transact.h"
 #include "platform/app_message_box.h"
 #include "platform/busy_cursor.h"
 #include "protocol/device_commands.h"
 #include "protocol/write_checks.h"
 #include "window/kt5530_dlg.h"
+
+std::string CKT5530Dlg::ScanHintText() const
+{
+    const TextKey hint = m_ui.MenuPlace() == WindowMenuPlace::SystemMenu ? TextKey::HintScanSystemMenu
+                                                                          : TextKey::HintScanContextMenu;
+    return TextWith(hint, {Text(TextKey::MenuScanGateway)});
+}
 
 void CKT5530Dlg::OnBnClickedRead()
 {
@@ -15,9 +23,17 @@ void CKT5530Dlg::OnBnClickedRead()
     m_serial.m_nAddress = m_form.m_nDeviceAddr;
 
     CWaitCursor wait;
-    const BOOL read = ReadDeviceParams(m_serial, m_readParams);
+    const char* failure = ReadDeviceParamsQuietly(m_serial, m_readParams);
+    if (failure) {
+        // Silence or garbage says little by itself: a wrong speed gives it
+        // too, and the finder is the way out of that.
+        std::string text = ExchangeFailureText(m_serial, failure);
+        if (ReadFailureMayBeLineSettings(m_serial, failure))
+            text += "\n" + ScanHintText();
+        AppMessageBox(text);
+    }
     MoveTrafficToLog();
-    if (!read) {
+    if (failure) {
         CloseVanishedPort();
         return;
     }

@@ -136,6 +136,9 @@ private:
 
     // --- Finding a gateway (dlg_scan_gateway.cpp) ---
     bool ScanSettingsShown(ScanLine& line) const;
+    // After a read met silence or garbage (dlg_transfer.cpp): that the line
+    // settings may be wrong, and how to reach "搜索网关...".
+    std::string ScanHintText() const;
     void ShowScanSettings(const ScanLine& line);
 
     CDlgControls& m_ui;

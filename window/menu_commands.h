@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "texts/texts.h"
 
 // The window menu's own commands beyond the About entry: finding a gateway,
@@ -19,12 +21,20 @@ constexpr unsigned IDM_LANGUAGE = 0x60;
 struct MenuCommandRow {
     unsigned id;
     TextKey text;
+    // What a greyed entry waits for (TextKey::NoText: it is never greyed). A
+    // front end shows it as the entry's tooltip, or after its text
+    // (TextKey::MenuEntryUnavailable) where the menu shows no tooltips.
+    TextKey needs;
 };
 
 constexpr MenuCommandRow MENU_COMMANDS[] = {
-    {IDM_SCAN_GATEWAY, TextKey::MenuScanGateway},
-    {IDM_SAVE_PARAMS, TextKey::MenuSaveParams},
-    {IDM_LOAD_PARAMS, TextKey::MenuLoadParams},
-    {IDM_TRAFFIC_LOG, TextKey::MenuTrafficLog},
-    {IDM_LANGUAGE, TextKey::MenuLanguage},
+    {IDM_SCAN_GATEWAY, TextKey::MenuScanGateway, TextKey::NoText},
+    {IDM_SAVE_PARAMS, TextKey::MenuSaveParams, TextKey::MenuNeedsRead},
+    {IDM_LOAD_PARAMS, TextKey::MenuLoadParams, TextKey::MenuNeedsRead},
+    {IDM_TRAFFIC_LOG, TextKey::MenuTrafficLog, TextKey::NoText},
+    {IDM_LANGUAGE, TextKey::MenuLanguage, TextKey::NoText},
 };
+
+// The entry's text as a menu without tooltips shows it: with what it waits
+// for while it is greyed.
+std::string MenuEntryText(const MenuCommandRow& row, bool enabled);

@@ -105,7 +105,8 @@ TEST(QtParamsFile, SaveAndLoadThroughTheMenuAndQtsFileDialog)
     EXPECT_EQ(asked.filters, (QStringList{"参数文件 (*.txt)", "所有文件 (*)"}));
     EXPECT_EQ(asked.selected.size(), 1);
     EXPECT_TRUE(asked.selected.value(0).endsWith("/KT5530参数.txt")) << asked.selected.value(0).toStdString();
-    EXPECT_TRUE(w.h.messages.texts().empty());
+    EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{"参数已保存到文件：\n" + file});
+    w.h.messages.clear();
     const std::string text = ReadWholeFile(file);
     EXPECT_NE(text.find("rs485Addr=42\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n# HART通用设置/HART前导符数量\nhartPreambles=9\n"), std::string::npos) << text;
@@ -118,7 +119,9 @@ TEST(QtParamsFile, SaveAndLoadThroughTheMenuAndQtsFileDialog)
     ASSERT_TRUE(opened.seen);
     EXPECT_EQ(opened.mode, QFileDialog::AcceptOpen);
     EXPECT_EQ(opened.folder.toStdString(), folder);
-    EXPECT_TRUE(w.h.messages.texts().empty());
+    ASSERT_EQ(w.h.messages.texts().size(), 1u);
+    EXPECT_EQ(w.h.messages.texts()[0].rfind("已从文件载入参数：\n" + file + "\n", 0), 0u) << w.h.messages.texts()[0];
+    w.h.messages.clear();
     EXPECT_EQ(w.h.Shown8(IDC_RS485_ADDR), "42");
     EXPECT_EQ(w.h.Shown8(IDC_PREAMBLES), "9");
     EXPECT_EQ(dlg.Logic().LastBlock().rs485Addr, 1) << "nothing was written";
@@ -184,7 +187,10 @@ TEST(QtParamsFile, TypedNameWithoutATypeIsOpenedAsTyped)
     for (const Case& c : cases) {
         ASSERT_TRUE(Answer(*MenuEntry(dlg, c.entry), c.typed).seen) << c.entry;
         EXPECT_TRUE(boxes.isEmpty()) << c.entry << ": " << boxes.join("\n").toStdString();
-        EXPECT_TRUE(w.h.messages.texts().empty()) << c.entry << ": " << w.h.messages.texts()[0];
+        // Only the box that says the file was taken, naming the file used.
+        ASSERT_EQ(w.h.messages.texts().size(), 1u) << c.entry;
+        EXPECT_NE(w.h.messages.texts()[0].find("：\n" + c.used), std::string::npos) << w.h.messages.texts()[0];
+        w.h.messages.clear();
         EXPECT_NE(ReadWholeFile(c.used).find("rs485Addr=33\n"), std::string::npos) << c.entry;
     }
     EXPECT_EQ(w.h.Shown8(IDC_RS485_ADDR), "33");

@@ -1,8 +1,11 @@
 // The message box and busy cursor the program installs.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "qt/qt_platform.h"
 #include "platform/app_message_box.h"
@@ -76,6 +79,49 @@ TEST(QtPlatform, MessageBoxesAndTheBusyCursor)
     EXPECT_TRUE(ShowAndClose("端口没有打开！", MB_ICONEXCLAMATION).shown);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    SetAppMessageBoxHandler({});
+    SetBusyCursorHooks({});
+}
+
+// A question (MB_YESNO) has Yes and No, Yes the default, and says which was
+// pressed; Esc or the close box is No.
+TEST(QtPlatform, QuestionBoxSaysWhichButtonWasPressed)
+{
+    TestApp();
+    InstallQtPlatform();
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox&)> press;
+        int answer;
+    } cases[] = {
+        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, IDYES},
+        {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, IDNO},
+        {"closed", [](QMessageBox& box) { box.reject(); }, IDNO},
+    };
+    for (const Case& c : cases) {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            buttons = box->standardButtons();
+            defaultButton = box->standardButton(box->defaultButton());
+            icon = box->icon();
+            c.press(*box);
+        });
+        EXPECT_EQ(AppMessageBox("找到网关！", MB_ICONINFORMATION | MB_YESNO), c.answer) << c.what;
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No) << c.what;
+        EXPECT_EQ(defaultButton, QMessageBox::Yes) << c.what;
+        EXPECT_EQ(icon, QMessageBox::Information) << c.what;
+    }
+    // An ordinary box is answered OK.
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    EXPECT_EQ(AppMessageBox("参数读取完成！", MB_ICONINFORMATION), IDOK);
     SetAppMessageBoxHandler({});
     SetBusyCursorHooks({});
 }

@@ -208,6 +208,7 @@ TEST(QtWindow, BusyCursorIsUpWhileTheGatewayIsAsked)
         Qt::CursorShape shape = Qt::BlankCursor;
         SetAppMessageBoxHandler([&shape](const std::string&, unsigned) {
             shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            return IDOK;
         });
         Button(dlg, IDC_READ).click();
         EXPECT_EQ(shape, Qt::WaitCursor) << "the unanswered read reports under the busy cursor";

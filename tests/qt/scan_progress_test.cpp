@@ -73,8 +73,9 @@ TEST(QtScan, FoundSettingsShowInThePcPortLists)
     CKT5530Wnd& dlg = h.Start("PCBaud=9600\nPCStopBits=2bits\nPCParity=Odd\n", {sim.path()});
     dlg.OnSysCommand(IDM_SCAN_GATEWAY);
     EXPECT_EQ(dlg.ScanProgressDialog(), nullptr);
+    // Answered No: the offer to open the port and read is declined.
     ASSERT_EQ(h.messages.texts().size(), 1u);
-    EXPECT_EQ(h.messages.messages()[0].type, MB_ICONINFORMATION);
+    EXPECT_EQ(h.messages.messages()[0].type, MB_ICONINFORMATION | MB_YESNO);
     // A pseudo-terminal carries no parity: the stored Odd answers first.
     EXPECT_EQ(h.Shown8(IDC_PC_BAUD), "9600");
     EXPECT_EQ(h.Shown8(IDC_PC_PARITY), "Odd");

@@ -62,7 +62,9 @@ TEST(QtTraffic, MenuEntryOpensANonModalWindowThatFollowsTheExchanges)
 
     // The configuration window still takes commands with the view open, and the view follows.
     Button(dlg, IDC_READ).click();
-    EXPECT_EQ(h.messages.texts(), (std::vector<std::string>{"参数读取完成！", "从机没有响应"}));
+    ASSERT_EQ(h.messages.texts().size(), 2u);
+    EXPECT_EQ(h.messages.texts()[0], "参数读取完成！");
+    EXPECT_EQ(h.messages.texts()[1].rfind("从机没有响应\n", 0), 0u) << h.messages.texts()[1];
     lines = view->Lines();
     ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
     EXPECT_TRUE(Matches(lines[2], SENT)) << lines[2].toStdString();

@@ -3,7 +3,10 @@
 MessageRecorder::MessageRecorder()
 {
     m_previous = SetAppMessageBoxHandler(
-        [this](const std::string& text, unsigned type) { m_messages.push_back({text, type}); });
+        [this](const std::string& text, unsigned type) {
+            m_messages.push_back({text, type});
+            return (type & 0x0F) == MB_YESNO ? m_answer : IDOK;
+        });
 }
 
 MessageRecorder::~MessageRecorder() { SetAppMessageBoxHandler(std::move(m_previous)); }

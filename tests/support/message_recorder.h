@@ -1,5 +1,6 @@
 #pragma once
 // Records AppMessageBox calls instead of showing them, for the life of the object.
+// A question (MB_YESNO) is answered No unless the test says otherwise.
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@ public:
     // Texts only, in order.
     std::vector<std::string> texts() const;
     void clear() { m_messages.clear(); }
+    // The button every question is answered with from now on (IDYES or IDNO).
+    void answerQuestionsWith(int button) { m_answer = button; }
 
 private:
     std::vector<RecordedMessage> m_messages;
+    int m_answer = IDNO;
     AppMessageBoxHandler m_previous;
 };

@@ -204,7 +204,7 @@ TEST(TextTable, ChineseTextsAreTheWindowsTextsOfToday)
         {K::ScanTrying, {"/dev/ttyUSB0", "9600, None, 1bit", "3", "66"},
          "/dev/ttyUSB0：正在尝试 9600, None, 1bit（第 3 次，共 66 次）"},
         {K::MsgScanFound, {"COM3", "9600, None, 1bit", "1"},
-         "找到网关！\n端口：COM3\nPC串口参数：9600, None, 1bit\n网关地址：1\n端口设置已改为找到的参数，打开端口后即可读取参数。"},
+         "找到网关！\n端口：COM3\nPC串口参数：9600, None, 1bit\n网关地址：1\n端口设置已改为找到的参数。现在打开端口并读取参数吗？"},
         {K::MsgScanNotFound, {"COM3"}, "在COM3上没有找到网关！\n请检查接线、网关电源和所选端口。"},
         {K::MsgRateReplaced, {"14400", "9600"}, "\n所选波特率为 14400，驱动程序报告的波特率为 9600。"},
         {K::MsgPortGone, {"/dev/ttyUSB0"}, "端口已断开：/dev/ttyUSB0"},

@@ -25,6 +25,13 @@ const DeviceParams EXAMPLE = DecodeDeviceParams(EXAMPLE_BLOCK);
 
 const char NO_REPLY[] = "从机没有响应\n";
 
+// After a read that met silence or garbage: the line after the message.
+std::string ScanHint(const std::string& port)
+{
+    return "kt5530ctl: the PC port's baud rate or stop bits may not match the gateway; 'kt5530ctl --port " + port +
+           " scan' finds them\n";
+}
+
 int CountOf(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -147,12 +154,13 @@ TEST(Ctl, GatewayAnswersItsOwnAndTheBroadcastAddressOnly)
         {"7", "1", 1, NO_REPLY},
         {"1", "2", 1, NO_REPLY},
     };
+    // scan asks the broadcast address, so it finds a gateway at another address too.
     for (const Case& c : cases) {
         CtlWithSim s({"--addr", c.simAddr});
         ASSERT_TRUE(s.sim->started()) << s.sim->stderrText();
         ProgramResult r = s.Ctl({"--addr", c.ctlAddr, "read"});
         EXPECT_EQ(r.exitStatus, c.exitStatus) << c.simAddr << "/" << c.ctlAddr;
-        EXPECT_EQ(r.err, c.err) << c.simAddr << "/" << c.ctlAddr;
+        EXPECT_EQ(r.err, c.exitStatus == 0 ? c.err : c.err + ScanHint(s.sim->path())) << c.simAddr << "/" << c.ctlAddr;
         EXPECT_EQ(BlockLines(r.out), c.exitStatus == 0 ? FormatDeviceParamsText(EXAMPLE) : "");
     }
 }
@@ -342,19 +350,23 @@ TEST(Ctl, ReadThroughEveryFaultTheSimulatorInjects)
         std::vector<std::string> simArgs;
         int exitStatus;
         const char* err;
+        bool scanHint;  // what a wrong speed gives too: scan is named
     };
     const Case cases[] = {
-        {{"--noise", "5"}, 0, ""},
-        {{"--trailing", "4"}, 0, ""},
-        {{"--split", "4"}, 0, ""},
-        {{"--split", "41", "--split-gap", "15", "--noise", "2", "--trailing", "2"}, 0, ""},
-        {{"--silent"}, 1, NO_REPLY},
-        {{"--bad-trailer"}, 1, "数据接收错误（CRC错误）！\n"},
-        {{"--short-read", "20"}, 1, "数据接收错误（参数块不完整）！\n"},
-        {{"--short-read", "5"}, 1, "数据接收错误（参数块不完整）！\n"},
-        {{"--short-read", "3"}, 1, "数据接收错误（小于4字节）！\n"},
+        {{"--noise", "5"}, 0, "", false},
+        {{"--trailing", "4"}, 0, "", false},
+        {{"--split", "4"}, 0, "", false},
+        {{"--split", "41", "--split-gap", "15", "--noise", "2", "--trailing", "2"}, 0, "", false},
+        {{"--silent"}, 1, NO_REPLY, true},
+        {{"--bad-trailer"}, 1, "数据接收错误（CRC错误）！\n", true},
+        {{"--short-read", "20"}, 1, "数据接收错误（参数块不完整）！\n", false},
+        {{"--short-read", "5"}, 1, "数据接收错误（参数块不完整）！\n", false},
+        {{"--short-read", "3"}, 1, "数据接收错误（小于4字节）！\n", true},
         // Far beyond the 798 ms the read waits at 9600 baud.
-        {{"--reply-delay", "3000"}, 1, NO_REPLY},
+        {{"--reply-delay", "3000"}, 1, NO_REPLY, true},
+        // The gateway at other line settings than the PC port's.
+        {{"--baud", "19200"}, 1, "数据接收错误（CRC错误）！\n", true},
+        {{"--stop", "2"}, 1, "数据接收错误（CRC错误）！\n", true},
     };
     for (const Case& c : cases) {
         CtlWithSim s(c.simArgs);
@@ -362,7 +374,7 @@ TEST(Ctl, ReadThroughEveryFaultTheSimulatorInjects)
         ProgramResult r = s.Ctl({"read"});
         std::string what = c.simArgs[0];
         EXPECT_EQ(r.exitStatus, c.exitStatus) << what;
-        EXPECT_EQ(r.err, c.err) << what;
+        EXPECT_EQ(r.err, c.err + (c.scanHint ? ScanHint(s.sim->path()) : "")) << what;
         EXPECT_EQ(BlockLines(r.out), c.exitStatus == 0 ? FormatDeviceParamsText(EXAMPLE) : "") << what;
     }
 }
@@ -428,7 +440,8 @@ TEST(Ctl, TraceOfAFailedReadShowsTheRequestAndWhatCameBackBeforeTheMessage)
         ProgramResult r = s.Ctl({"--trace", "read"});
         EXPECT_EQ(r.exitStatus, 1) << c.simArgs[0];
         const std::regex whole(R"(\d\d:\d\d:\d\d\.\d\d\d sent 13 bytes: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  读请求，地址 1\n)"
-                               R"(\d\d:\d\d:\d\d\.\d\d\d )" + c.received + "\n" + c.message + "\n");
+                               R"(\d\d:\d\d:\d\d\.\d\d\d )" + c.received + "\n" + c.message +
+                               R"(\nkt5530ctl: the PC port's baud rate .* scan' finds them\n)");
         EXPECT_TRUE(std::regex_match(r.err, whole)) << c.simArgs[0] << "\n" << r.err;
     }
 }

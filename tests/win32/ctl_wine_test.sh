@@ -66,7 +66,9 @@ write_refuses_a_device_name_before_the_port_is_opened)
   ;;
 silent_gateway_message_is_utf8_when_redirected)
   ctl_exe --port "$KT_COM_SILENT" read >"$tmp/out" 2>"$tmp/err" && fail "read succeeded"
-  printf '从机没有响应\r\n' | cmp - "$tmp/err" || fail "stderr: $(od -c "$tmp/err" | head -3)"
+  # The message, then where the right line settings are found.
+  printf "从机没有响应\r\nkt5530ctl: the PC port's baud rate or stop bits may not match the gateway; 'kt5530ctl --port %s scan' finds them\r\n" "$KT_COM_SILENT" |
+    cmp - "$tmp/err" || fail "stderr: $(od -c "$tmp/err" | head -3)"
   [ ! -s "$tmp/out" ] || fail "output on stdout"
   ;;
 broken_trailer_is_a_crc_error)

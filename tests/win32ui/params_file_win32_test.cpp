@@ -62,7 +62,8 @@ TEST(Win32ParamsFile, SaveAndLoadThroughWinesFileDialogs_WindowsOwnDialogsNotSho
     ASSERT_TRUE(saved.seen);
     EXPECT_EQ(saved.fileName, "KT5530参数.txt");
     EXPECT_EQ(saved.filters, (std::vector<std::string>{"参数文件 (*.txt)", "所有文件 (*)"}));
-    EXPECT_TRUE(messages.texts().empty()) << messages.texts()[0];
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"参数已保存到文件：\n" + file});
+    messages.clear();
     const std::string text = ReadWholeFile(file);
     // The record's notes first, each line ended as Windows ends it.
     EXPECT_EQ(text.rfind("# KT-5530 参数记录", 0), 0u) << text;
@@ -76,7 +77,9 @@ TEST(Win32ParamsFile, SaveAndLoadThroughWinesFileDialogs_WindowsOwnDialogsNotSho
     const SeenDialog opened = Answer(w, IDM_LOAD_PARAMS, edited);
     ASSERT_TRUE(opened.seen);
     EXPECT_EQ(opened.folder, folder);
-    EXPECT_TRUE(messages.texts().empty()) << messages.texts()[0];
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].rfind("已从文件载入参数：\n" + edited + "\n", 0), 0u) << messages.texts()[0];
+    messages.clear();
     EXPECT_EQ(EditText(w, IDC_RS485_ADDR), "99");
     EXPECT_EQ(EditText(w, IDC_HART_INTERVAL), "77");
 

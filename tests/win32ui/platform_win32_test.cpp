@@ -70,6 +70,29 @@ TEST_F(Win32Platform, BusyCursorDuringACommandAndTheArrowWhileABoxIsUp)
     EXPECT_FALSE(BusyCursorWanted());
 }
 
+// A question (MB_YESNO) has Yes and No and says which was pressed.
+TEST_F(Win32Platform, QuestionBoxSaysWhichButtonWasPressed)
+{
+    const std::pair<WPARAM, int> presses[] = {{IDYES, IDYES}, {IDNO, IDNO}};
+    for (const auto& [press, answer] : presses) {
+        bool hasYes = false, hasNo = false, hasOk = true;
+        std::string text;
+        WhenModalUp([&, press = press](HWND box) {
+            hasYes = GetDlgItem(box, IDYES) != nullptr;
+            hasNo = GetDlgItem(box, IDNO) != nullptr;
+            hasOk = GetDlgItem(box, IDOK) != nullptr;
+            text = TextOf(GetDlgItem(box, 0xFFFF));
+            PostMessageW(box, WM_COMMAND, press, 0);
+        });
+        EXPECT_EQ(AppMessageBox("找到网关！", MB_ICONINFORMATION | MB_YESNO), answer) << press;
+        EXPECT_TRUE(hasYes && hasNo) << press;
+        EXPECT_FALSE(hasOk) << press;
+        EXPECT_EQ(text, "找到网关！");
+    }
+    WhenModalUp([](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); });
+    EXPECT_EQ(AppMessageBox("参数读取完成！", MB_ICONINFORMATION), IDOK);
+}
+
 // Wine accepts the registration but keeps nothing to read back (and never
 // restarts a program); Windows answers with what was registered.
 TEST_F(Win32Platform, RegistersForRestartWithoutArguments_WineKeepsNoRegistration)

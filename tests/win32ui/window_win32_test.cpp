@@ -64,6 +64,64 @@ TEST_F(Win32Window, OpeningTheSystemMenuGreysWhatCannotRunNow)
     EXPECT_TRUE(GetMenuState(menu, IDM_SAVE_PARAMS, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(menu, IDM_LOAD_PARAMS, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(GetMenuState(menu, IDM_TRAFFIC_LOG, MF_BYCOMMAND) & MF_GRAYED);
+    // The system menu shows no tooltips: a greyed entry says in its text what it waits for.
+    auto entry = [&](unsigned id) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, id, text, 128, MF_BYCOMMAND);
+        return Utf8FromWide(text);
+    };
+    EXPECT_EQ(entry(IDM_SCAN_GATEWAY), "搜索网关...");
+    EXPECT_EQ(entry(IDM_SAVE_PARAMS), "保存参数到文件...（先读取参数）");
+    EXPECT_EQ(entry(IDM_LOAD_PARAMS), "从文件载入参数...（先读取参数）");
+    EXPECT_EQ(entry(IDM_TRAFFIC_LOG), "通讯记录...");
+    // In English the same, in English words.
+    SendMessageW(window.Window(), WM_SYSCOMMAND, IDM_LANGUAGE, 0);
+    SendMessageW(window.Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    EXPECT_EQ(entry(IDM_SAVE_PARAMS), "Save parameters to file... (Read the parameters first)");
+    EXPECT_EQ(entry(IDM_SCAN_GATEWAY), "Find gateway...");
+}
+
+// From a read at the wrong speed to the gateway's block: the read's box
+// names the system menu, "搜索网关..." is offered there with the port open,
+// closes it, finds the gateway, and Yes opens the port and reads.
+TEST(Win32FirstUse, WrongSpeedReadLeadsThroughTheSystemMenuToTheFinderWhoseYesReads)
+{
+    const char* com = std::getenv("KT_COM_SIM");
+    if (com == nullptr)
+        GTEST_SKIP() << "needs the gateway simulator on a COM port (scripts/wine-tests.sh)";
+    TempDir dir;
+    MessageRecorder messages;
+    const std::string port = com;
+    CKT5530Window window(dir.file("KT_5530.ini"), [port] { return std::vector<std::string>{port}; });
+    ASSERT_NE(window.Create(), nullptr);
+    PumpMessages();
+    HWND w = window.Window();
+    CWin32Controls& c = window.Controls();
+    c.SetCurSel(IDC_PC_BAUD, c.FindStringExact(IDC_PC_BAUD, "4800"));
+    SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDC_OPEN_PORT, BN_CLICKED), 0);
+    ASSERT_TRUE(window.Logic()->SerialPort().m_bOpen);
+    SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDC_READ, BN_CLICKED), 0);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    const std::string hint = "\nPC串口的波特率或停止位可能与网关不一致：在窗口的系统菜单（Alt+空格）中选择“搜索网关...”可以找到网关的设置。";
+    const std::string failed = messages.texts()[0];
+    EXPECT_TRUE(failed.size() > hint.size() && failed.compare(failed.size() - hint.size(), hint.size(), hint) == 0)
+        << failed;
+    messages.clear();
+
+    HMENU menu = GetSystemMenu(w, FALSE);
+    SendMessageW(w, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    EXPECT_FALSE(GetMenuState(menu, IDM_SCAN_GATEWAY, MF_BYCOMMAND) & MF_GRAYED) << "offered with the port open";
+    messages.answerQuestionsWith(IDYES);
+    SendMessageW(w, WM_SYSCOMMAND, IDM_SCAN_GATEWAY, 0);
+    ASSERT_EQ(messages.texts().size(), 2u);
+    EXPECT_EQ(messages.messages()[0].type, static_cast<unsigned>(MB_ICONINFORMATION | MB_YESNO));
+    EXPECT_EQ(messages.texts()[0].rfind("找到网关！\n", 0), 0u) << messages.texts()[0];
+    EXPECT_EQ(messages.texts()[1], "参数读取完成！");
+    EXPECT_TRUE(window.Logic()->SerialPort().m_bOpen);
+    EXPECT_EQ(window.Logic()->SerialPort().m_dwBaudRate, 9600u);
+    EXPECT_EQ(TextOf(GetDlgItem(w, IDC_OPEN_PORT)), "关闭端口");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(w, IDC_PC_BAUD)));
+    window.Destroy();
 }
 
 TEST_F(Win32Window, SystemCommands0x10To0x1FOpenTheAboutBox)

@@ -110,6 +110,11 @@ public:
     void ShowTrafficView(const std::vector<std::string>& lines) override;
     void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) override;
 
+    // --- The window menu ---
+    // Where the test says this front end keeps it (Qt's context menu by default).
+    WindowMenuPlace menuPlace = WindowMenuPlace::ContextMenu;
+    WindowMenuPlace MenuPlace() const override { return menuPlace; }
+
 private:
     std::map<int, MemoryControl> m_controls;
 };

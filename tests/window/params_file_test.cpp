@@ -25,6 +25,13 @@ const std::string READ_DONE = "参数读取完成！";
 const std::string WRITE_DONE = "参数设置成功！";
 const std::string SUGGESTED_NAME = "KT5530参数.txt";
 
+// What a save and a load say when they are done.
+std::string SavedText(const std::string& path) { return "参数已保存到文件：\n" + path; }
+std::string LoadedText(const std::string& path)
+{
+    return "已从文件载入参数：\n" + path + "\n参数只显示在窗口中，尚未写入网关；点击“参数写入”写入网关。";
+}
+
 // The simulated gateway with its block in a file, and the window's logic
 // with its port open on it and the block read.
 struct ReadWindow : GatewayWindow {
@@ -117,7 +124,9 @@ TEST(ParamsFile, SaveWritesWhatAWriteWouldSendAsTheBlockText)
     const std::string file = w.h.dir.file("saved.txt");
     const FixedWallClock clock;
     w.Save(file);
-    EXPECT_TRUE(w.h.messages.texts().empty()) << w.h.messages.texts()[0];
+    // The box names the file written.
+    EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{SavedText(file)});
+    EXPECT_EQ(w.h.messages.messages()[0].type, MB_ICONINFORMATION);
     ASSERT_EQ(w.h.ui.fileQuestions.size(), 1u);
     const auto& asked = w.h.ui.fileQuestions[0];
     EXPECT_TRUE(asked.save);
@@ -138,6 +147,26 @@ TEST(ParamsFile, SaveWritesWhatAWriteWouldSendAsTheBlockText)
     // Nothing went to the gateway, and the last block known there is the one read.
     EXPECT_EQ(w.dlg().LastBlock(), read);
     EXPECT_EQ(w.GatewayBlock(), read);
+}
+
+TEST(ParamsFile, SaveAndLoadSayWhatTheyDidInTheWindowsLanguage)
+{
+    ReadWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    w.dlg().OnSysCommand(IDM_LANGUAGE);
+    const std::string file = w.h.dir.file("saved.txt");
+    w.Save(file);
+    w.Load(file);
+    EXPECT_EQ(w.h.messages.texts(),
+              (std::vector<std::string>{"Parameters saved to the file:\n" + file,
+                                        "Parameters loaded from the file:\n" + file +
+                                            "\nThey are shown in the window but not yet written to the gateway; "
+                                            "press \"Write\" to write them."}));
+    // A save that fails says only that.
+    w.h.messages.clear();
+    const std::string nowhere = w.h.dir.file("no-such-folder/saved.txt");
+    w.Save(nowhere);
+    EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{"The parameter file could not be saved:\n" + nowhere});
 }
 
 TEST(ParamsFile, SaveIsCheckedAsAWriteBeforeAFileIsAskedFor)
@@ -208,7 +237,10 @@ TEST(ParamsFile, LoadShowsTheFileAndOnlyAWriteSendsIt)
                    "highBaudRelay=1\r\n"
                    "blockCrc=1\r\n");  // a write seals its own
     w.Load(file);
-    EXPECT_TRUE(w.h.messages.texts().empty()) << w.h.messages.texts()[0];
+    // The box says the values are shown, not yet in the gateway.
+    EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{LoadedText(file)});
+    EXPECT_EQ(w.h.messages.messages()[0].type, MB_ICONINFORMATION);
+    w.h.messages.clear();
     ASSERT_EQ(w.h.ui.fileQuestions.size(), 1u);
     EXPECT_FALSE(w.h.ui.fileQuestions[0].save);
     EXPECT_EQ(w.h.ui.fileQuestions[0].kind, FileKind::Params);
@@ -325,7 +357,7 @@ TEST(ParamsFile, WindowFileIsAcceptedByCtlWriteAndCtlReadOutputLoads)
     ASSERT_TRUE(w.h.Select(IDC_RS232_PARITY, "Odd"));
     const std::string saved = w.h.dir.file("from-window.txt");
     w.Save(saved);
-    ASSERT_TRUE(w.h.messages.texts().empty()) << w.h.messages.texts()[0];
+    ASSERT_EQ(w.h.messages.texts(), std::vector<std::string>{SavedText(saved)});
     // The port is the window's alone while it is open.
     w.dlg().OnBnClickedOpenPort();
     ASSERT_FALSE(w.dlg().SerialPort().m_bOpen);
@@ -355,7 +387,7 @@ TEST(ParamsFile, WindowFileIsAcceptedByCtlWriteAndCtlReadOutputLoads)
     ASSERT_TRUE(w.h.Select(IDC_FLOAT_FORMAT, "大端模式ABCD"));
     w.h.SetEdit(IDC_RS485_ADDR, "5");
     w.Load(fromCtl);
-    EXPECT_TRUE(w.h.messages.texts().empty()) << w.h.messages.texts()[0];
+    EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{LoadedText(fromCtl)});
     EXPECT_EQ(w.h.Shown(IDC_RS485_BAUD), "4800");
     EXPECT_EQ(w.h.Shown(IDC_RS485_ADDR), "77");
     EXPECT_EQ(w.h.Shown(IDC_HART_ADDR1 + 1), "9");

@@ -46,11 +46,12 @@ TEST(ScanGateway, FoundSettingsAreShownInThePcPortListsAndThePortStaysClosed)
     EXPECT_EQ(w.h.Shown(IDC_PC_BAUD), "19200");
     EXPECT_EQ(w.h.Shown(IDC_PC_PARITY), "None");
     EXPECT_EQ(w.h.Shown(IDC_PC_STOPBITS), "1bit");
+    // The box offers to open the port and read; the recorder answers No.
     ASSERT_EQ(w.h.messages.messages().size(), 1u);
-    EXPECT_EQ(w.h.messages.messages()[0].type, MB_ICONINFORMATION);
+    EXPECT_EQ(w.h.messages.messages()[0].type, MB_ICONINFORMATION | MB_YESNO);
     EXPECT_EQ(w.h.messages.texts()[0], "找到网关！\n端口：" + port +
                                            "\nPC串口参数：19200, None, 1bit\n网关地址：3\n"
-                                           "端口设置已改为找到的参数，打开端口后即可读取参数。");
+                                           "端口设置已改为找到的参数。现在打开端口并读取参数吗？");
     EXPECT_FALSE(w.dlg().SerialPort().m_bOpen);
     EXPECT_EQ(w.h.Shown(IDC_OPEN_PORT), "打开端口");
     // Read requests only, at the broadcast address.
@@ -65,7 +66,66 @@ TEST(ScanGateway, FoundSettingsAreShownInThePcPortListsAndThePortStaysClosed)
     EXPECT_EQ(w.dlg().SerialPort().m_dwBaudRate, 19200u);
     w.dlg().OnBnClickedRead();
     EXPECT_EQ(w.h.messages.texts(), std::vector<std::string>{"参数读取完成！"});
-    EXPECT_FALSE(w.dlg().IsMenuCommandEnabled(IDM_SCAN_GATEWAY));
+    EXPECT_TRUE(w.dlg().IsMenuCommandEnabled(IDM_SCAN_GATEWAY)) << "offered with the port open too";
+}
+
+// Yes in the result box does what "打开端口" and then "参数读取" do, with
+// the settings found and at the address the gateway answered with.
+TEST(ScanGateway, YesOpensThePortWithTheFoundSettingsAndReads)
+{
+    ScanWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    ASSERT_EQ(w.h.Shown(IDC_DEVICE_ADDR), "1");
+    w.h.messages.answerQuestionsWith(IDYES);
+    EXPECT_TRUE(w.dlg().OnSysCommand(IDM_SCAN_GATEWAY));
+    ASSERT_EQ(w.h.messages.texts().size(), 2u);
+    EXPECT_EQ(w.h.messages.texts()[0].rfind("找到网关！\n", 0), 0u);
+    EXPECT_EQ(w.h.messages.texts()[1], "参数读取完成！");
+    EXPECT_TRUE(w.dlg().SerialPort().m_bOpen);
+    EXPECT_EQ(w.dlg().SerialPort().m_dwBaudRate, 19200u);
+    EXPECT_EQ(w.h.Shown(IDC_OPEN_PORT), "关闭端口");
+    EXPECT_FALSE(w.h.ui.at(IDC_PC_BAUD).enabled);
+    EXPECT_EQ(w.h.Shown(IDC_DEVICE_ADDR), "3");
+    EXPECT_TRUE(w.dlg().ParamsRead());
+    EXPECT_GT(w.h.ui.GetCount(IDC_WORK_MODE), 0) << "the block is shown";
+    // Stored as an open by hand stores it.
+    EXPECT_STREQ(w.dlg().StoredSettings()[INI_PC_BAUD], "19200");
+}
+
+// A newcomer's path: a read at the wrong speed fails and names the finder;
+// chosen with the port open, the finder closes it as "关闭端口" does,
+// searches, and Yes reads.
+TEST(ScanGateway, WithThePortOpenItClosesThePortFirst)
+{
+    ScanWindow w;
+    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
+    w.h.SetEdit(IDC_DEVICE_ADDR, "3");
+    w.dlg().OnBnClickedOpenPort();
+    ASSERT_TRUE(w.dlg().SerialPort().m_bOpen);
+    w.dlg().OnBnClickedRead();
+    ASSERT_EQ(w.h.messages.texts().size(), 1u);
+    EXPECT_NE(w.h.messages.texts()[0].find("“搜索网关...”"), std::string::npos) << w.h.messages.texts()[0];
+    const std::string storedBaud = w.dlg().StoredSettings()[INI_PC_BAUD];
+    w.h.messages.clear();
+
+    EXPECT_TRUE(w.dlg().IsMenuCommandEnabled(IDM_SCAN_GATEWAY));
+    w.dlg().OnSysCommand(IDM_SCAN_GATEWAY);
+    // Closed as the close command closes it, before the first try.
+    EXPECT_EQ(w.h.ui.scanProgress.texts.size(), 3u);
+    EXPECT_FALSE(w.dlg().SerialPort().m_bOpen);
+    EXPECT_EQ(w.h.Shown(IDC_OPEN_PORT), "打开端口");
+    EXPECT_TRUE(w.h.ui.at(IDC_PC_BAUD).enabled);
+    EXPECT_EQ(w.h.Shown(IDC_PC_BAUD), "19200");
+    ASSERT_EQ(w.h.messages.texts().size(), 1u);
+    EXPECT_EQ(w.h.messages.texts()[0].rfind("找到网关！\n", 0), 0u);
+    // Nothing stored until the port is opened again.
+    EXPECT_EQ(w.dlg().StoredSettings()[INI_PC_BAUD], storedBaud);
+
+    w.h.messages.clear();
+    w.h.messages.answerQuestionsWith(IDYES);
+    w.dlg().OnSysCommand(IDM_SCAN_GATEWAY);
+    EXPECT_EQ(w.h.messages.texts().back(), "参数读取完成！");
+    EXPECT_TRUE(w.dlg().ParamsRead());
 }
 
 TEST(ScanGateway, CancelEndsTheSearchAfterTheRunningTryAndChangesNothing)
@@ -85,7 +145,7 @@ TEST(ScanGateway, CancelEndsTheSearchAfterTheRunningTryAndChangesNothing)
     EXPECT_TRUE(w.dlg().SerialPort().m_bOpen);
 }
 
-TEST(ScanGateway, NeedsAPortAndAClosedOne)
+TEST(ScanGateway, NeedsAPort)
 {
     {
         LogicHarness h;
@@ -101,15 +161,6 @@ TEST(ScanGateway, NeedsAPortAndAClosedOne)
         EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"请选择正确的端口！"});
         EXPECT_EQ(h.ui.scanProgress.closed, 0);
     }
-    ScanWindow w;
-    ASSERT_TRUE(w.ready()) << w.sim->stderrText();
-    w.h.Select(IDC_PC_BAUD, "19200");
-    w.dlg().OnBnClickedOpenPort();
-    ASSERT_TRUE(w.dlg().SerialPort().m_bOpen);
-    w.h.messages.clear();
-    w.dlg().OnScanGateway();
-    EXPECT_EQ(w.h.ui.scanProgress.closed, 0);
-    EXPECT_TRUE(w.h.messages.texts().empty());
 }
 
 TEST(ScanGateway, EachTryReachesTheTrafficViewBeforeTheNextOne)

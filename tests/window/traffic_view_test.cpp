@@ -71,7 +71,10 @@ TEST(TrafficView, UnansweredReadShowsTheRequestAndNothingReceivedOnceTheExchange
     // What the view showed while the exchange's own message was up.
     std::vector<std::string> duringTheExchange = {"not asked"};
     AppMessageBoxHandler recorder = SetAppMessageBoxHandler(
-        [&](const std::string&, unsigned) { duringTheExchange = w.view(); });
+        [&](const std::string&, unsigned) {
+            duringTheExchange = w.view();
+            return IDOK;
+        });
     w.dlg().OnBnClickedRead();
     SetAppMessageBoxHandler(recorder);
     EXPECT_TRUE(duringTheExchange.empty()) << "nothing is shown while the exchange runs";

@@ -12,6 +12,8 @@
 
 namespace {
 const std::string READ_DONE = "参数读取完成！";
+// The second line of a read that met silence or garbage, in the Qt front end's words.
+const std::string SCAN_HINT = "\nPC串口的波特率或停止位可能与网关不一致：右键单击窗口，选择“搜索网关...”可以找到网关的设置。";
 const std::string WRITE_DONE = "参数设置成功！";
 const std::string WRITE_DONE_RESTART = "参数设置成功！\nRS232或RS485端口参数已更改，在设备断电重启后生效。";
 
@@ -233,8 +235,9 @@ TEST(Transfer, GatewayFaultsLeaveTheWindowUsable)
         std::vector<std::string> simArgs;  // the fault hits the first reply only
         std::string message;
     } cases[] = {
-        {"silent", {"--silent"}, "从机没有响应"},
-        {"garbage", {"--bad-trailer"}, "数据接收错误（CRC错误）！"},
+        {"silent", {"--silent"}, "从机没有响应" + SCAN_HINT},
+        {"garbage", {"--bad-trailer"}, "数据接收错误（CRC错误）！" + SCAN_HINT},
+        // Heard at the right speed: no word of the finder.
         {"short block", {"--short-read", "20"}, "数据接收错误（参数块不完整）！"},
         {"noise before the reply", {"--noise", "5"}, ""},
     };
@@ -263,11 +266,51 @@ TEST(Transfer, FailedReadAfterAReadKeepsWritingAllowed)
     ASSERT_TRUE(g.ready()) << g.sim->stderrText();
     g.Read();
     g.dlg().OnBnClickedRead();
-    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"从机没有响应"});
+    EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{"从机没有响应" + SCAN_HINT});
     EXPECT_TRUE(g.dlg().ParamsRead());
     g.h.messages.clear();
     g.dlg().OnBnClickedWrite();
     EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{WRITE_DONE});
+}
+
+// A gateway at another speed answers garbage, or nothing a reply could start
+// with: the read's message says so as before, and its second line points at
+// the finder, where this front end's window menu is, in the window's language.
+TEST(Transfer, ReadAtAnotherSpeedPointsAtTheFinder)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> simArgs;
+        const char* pcBaud;
+        bool english;
+        WindowMenuPlace place;
+        std::string message;
+    } cases[] = {
+        {"twice the speed", {"--baud", "19200"}, "9600", false, WindowMenuPlace::ContextMenu,
+         "数据接收错误（CRC错误）！" + SCAN_HINT},
+        {"a slow PC port", {"--baud", "19200"}, "600", false, WindowMenuPlace::ContextMenu,
+         "数据接收错误（小于4字节）！" + SCAN_HINT},
+        {"two stop bits", {"--stop", "2"}, "9600", false, WindowMenuPlace::SystemMenu,
+         "数据接收错误（CRC错误）！\nPC串口的波特率或停止位可能与网关不一致：在窗口的系统菜单（Alt+空格）中选择“搜索网关..."
+         "”可以找到网关的设置。"},
+        {"English", {"--baud", "19200"}, "9600", true, WindowMenuPlace::ContextMenu,
+         "Receive error (CRC error)!\nThe PC port's baud rate or stop bits may not match the gateway: right-click "
+         "the window and choose \"Find gateway...\" to find its settings."},
+        {"English, Windows", {"--baud", "19200"}, "9600", true, WindowMenuPlace::SystemMenu,
+         "Receive error (CRC error)!\nThe PC port's baud rate or stop bits may not match the gateway: choose "
+         "\"Find gateway...\" in the window's system menu (Alt+Space) to find its settings."},
+    };
+    for (const Case& c : cases) {
+        const std::string ini = std::string("PCBaud=") + c.pcBaud + "\n";
+        GatewayWindow g("", c.simArgs, ini.c_str());
+        ASSERT_TRUE(g.ready()) << c.what << g.sim->stderrText();
+        g.h.ui.menuPlace = c.place;
+        if (c.english)
+            g.dlg().OnSysCommand(IDM_LANGUAGE);
+        g.dlg().OnBnClickedRead();
+        EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_FALSE(g.dlg().ParamsRead()) << c.what;
+    }
 }
 
 TEST(Transfer, UnansweredWritePutsTheFormBack)
@@ -367,10 +410,25 @@ TEST(Transfer, MenuCommandsFollowThePortAndTheRead)
             on.push_back(g.dlg().IsMenuCommandEnabled(row.id) != FALSE);
         return on;
     };
+    // What a menu without tooltips shows: a greyed entry names what it waits for.
+    auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const MenuCommandRow& row : MENU_COMMANDS)
+            shown.push_back(MenuEntryText(row, g.dlg().IsMenuCommandEnabled(row.id) != FALSE));
+        return shown;
+    };
     // Order of MENU_COMMANDS: find a gateway, save, load, traffic, language.
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true, true})) << "open, nothing read";
+    // Finding a gateway is offered with the port open too: it closes the port first.
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, true})) << "open, nothing read";
+    EXPECT_EQ(texts(), (std::vector<std::string>{"搜索网关...", "保存参数到文件...（先读取参数）",
+                                                 "从文件载入参数...（先读取参数）", "通讯记录...", "English"}));
     g.Read();
-    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, true, true})) << "open and read";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true})) << "open and read";
+    EXPECT_EQ(texts(), (std::vector<std::string>{"搜索网关...", "保存参数到文件...", "从文件载入参数...",
+                                                 "通讯记录...", "English"}));
     g.dlg().OnBnClickedOpenPort();  // close
     EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, true})) << "closed";
+    SetShownLanguage(TextLanguage::English);
+    EXPECT_EQ(texts()[1], "Save parameters to file... (Read the parameters first)");
+    SetShownLanguage(TextLanguage::Chinese);
 }

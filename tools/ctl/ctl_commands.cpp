@@ -9,6 +9,7 @@
 #include "ctl_stop.h"
 #include "link/port_list.h"
 #include "link/serial_port.h"
+#include "link/transact.h"
 #include "platform/app_message_box.h"
 #include "platform/console_text.h"
 #include "platform/wall_clock.h"
@@ -194,9 +195,16 @@ int RunRead(const CtlOptions& o)
     if (!port.ok())
         return CTL_EXIT_FAILED;
     DeviceParams block;
-    const bool read = ReadDeviceParams(port.serial(), block) == TRUE;
+    const char* failure = ReadDeviceParamsQuietly(port.serial(), block);
+    if (failure) {
+        AppMessageBox(ExchangeFailureText(port.serial(), failure), MB_ICONEXCLAMATION);
+        // Silence or garbage is what a wrong speed gives too; scan finds the right one.
+        if (ReadFailureMayBeLineSettings(port.serial(), failure))
+            WriteStandardError("kt5530ctl: the PC port's baud rate or stop bits may not match the gateway; "
+                               "'kt5530ctl --port " + o.port + " scan' finds them\n");
+    }
     port.EndIfStopRequested();
-    if (!read)
+    if (failure)
         return CTL_EXIT_FAILED;
     // The same record the window saves, its notes in the window's first language.
     const ParamsRecordLine line{o.port, o.baud, o.parity, o.stopBits, o.address};

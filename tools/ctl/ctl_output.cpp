@@ -53,11 +53,12 @@ void InstallConsoleMessages()
     SetAppMessageBoxHandler([](const std::string& text, unsigned type) {
         if (type != MB_ICONINFORMATION) {
             WriteStandardError(text + "\n");
-            return;
+            return IDOK;
         }
         EndProgressLine();
         WriteConsoleText(stdout, text + "\n");
         Flush(stdout);
+        return IDOK;
     });
 }
 

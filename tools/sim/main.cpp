@@ -250,6 +250,7 @@ int main(int argc, char** argv)
     // The core reports a port it cannot open or set up through the message box.
     SetAppMessageBoxHandler([](const std::string& text, unsigned) {
         WriteConsoleText(stderr, "kt5530-sim: " + text + "\n");
+        return IDOK;
     });
     SimOptions options;
     std::string error;
