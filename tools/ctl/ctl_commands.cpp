@@ -143,7 +143,10 @@ int RunScan(const CtlOptions& o)
     // before: its message is held back and told after the findings.
     std::vector<std::pair<std::string, unsigned>> held;
     const AppMessageBoxHandler shown =
-        SetAppMessageBoxHandler([&](const std::string& text, unsigned type) { held.emplace_back(text, type); });
+        SetAppMessageBoxHandler([&](const std::string& text, unsigned type) {
+            held.emplace_back(text, type);
+            return IDOK;
+        });
     {
         ScanProgressPrinter printer(o.port);
         // A stop request ends the scan before its next try; the scan then
