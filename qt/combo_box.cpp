@@ -43,6 +43,9 @@ void CComboBox::ShowItemNotes()
 void CComboBox::showPopup()
 {
     emit aboutToDropDown();
+    // The opened list is a window of its own; its hiding is the one sign
+    // every way of closing it gives.
+    view()->window()->installEventFilter(this);
     // Notes make items wider than the closed list: the opened one grows to
     // show them whole.
     if (m_bNotes) {
@@ -51,6 +54,15 @@ void CComboBox::showPopup()
                               2 * list->frameWidth());
     }
     QComboBox::showPopup();
+}
+
+bool CComboBox::IsDroppedDown() const { return view()->window()->isVisible(); }
+
+bool CComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched == view()->window())
+        emit closedUp();
+    return QComboBox::eventFilter(watched, event);
 }
 
 void CComboBox::wheelEvent(QWheelEvent* event)

@@ -19,13 +19,20 @@ public:
     // An item as the opened list shows it: its text, then its note if any.
     static QString OpenedText(const QModelIndex& index);
     void showPopup() override;
+    // Whether the list is open now.
+    bool IsDroppedDown() const;
 
 signals:
     // Right before the list opens; a handler may change the items.
     void aboutToDropDown();
+    // The opened list has closed, however it closed (an item chosen, Esc, a
+    // click elsewhere). A chosen item is set only after this signal: a
+    // handler that changes the items must wait for the event loop.
+    void closedUp();
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool m_bNotes = false;

@@ -60,10 +60,27 @@ void CKT5530Wnd::FollowDevices(const QStringList& deviceFolders)
             m_logic->OnPortListDropDown();
     });
     auto* watch = new CDeviceWatch(deviceFolders, this);
-    connect(watch, &CDeviceWatch::devicesChanged, this, [this] {
-        if (m_bInitDone && m_logic)
+    connect(watch, &CDeviceWatch::devicesChanged, this, [this, portList] {
+        if (!m_bInitDone || !m_logic)
+            return;
+        // The opened list is left as it opened: its height, its highlighted
+        // item and the key that chooses it belong to the items it showed.
+        if (portList->IsDroppedDown())
+            m_bDevicesMissed = true;
+        else
             m_logic->OnDevicesChanged();
     });
+    // Queued: the item chosen as the list closes is set after closedUp, and
+    // the logic keeps that one.
+    connect(
+        portList, &CComboBox::closedUp, this,
+        [this] {
+            if (!m_bDevicesMissed || !m_logic)
+                return;
+            m_bDevicesMissed = false;
+            m_logic->OnDevicesChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 CKT5530Wnd::~CKT5530Wnd() = default;

@@ -103,6 +103,8 @@ private:
     QIcon m_hIcon;
     QMenu* m_pSysMenu = nullptr;
     bool m_bInitDone = false;
+    // Devices changed while the port list was open; it follows when it closes.
+    bool m_bDevicesMissed = false;
     // Finding a gateway: the progress dialog while a search runs.
     QProgressDialog* m_pScanProgress = nullptr;
     // --- Traffic view ---

@@ -19,6 +19,9 @@ void CKT5530Dlg::ClosePortAsCommand()
     m_ui.SetText(IDC_OPEN_PORT, Text(TextKey::OpenPort));
     m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE);
     EnablePcPortLists(m_ui, true);
+    // The list was left alone while the port was open: adapters may have
+    // come or gone meanwhile, the port's own among them after a pull.
+    RelistPorts();
     m_ui.ResetContent(IDC_WORK_MODE);
     // A write must follow a read made on the newly opened port.
     m_bParamsRead = FALSE;

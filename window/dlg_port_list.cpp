@@ -1,5 +1,6 @@
 // The port list: filled at start-up, and listed again by the same rule while
-// the port is closed, so adapters plugged in after the start can be chosen.
+// the port is closed and when it closes, so adapters plugged in after the
+// start can be chosen and a pulled one is no longer offered.
 #include "window/control_ids.h"
 #include "window/kt5530_dlg.h"
 #include "window/settings_view.h"

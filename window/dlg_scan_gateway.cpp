@@ -87,7 +87,10 @@ void CKT5530Dlg::OnScanGateway()
         AppMessageBox(TextWith(TextKey::MsgScanNotFound, {port}));
         break;
     case ScanOutcome::Cancelled:
+        break;  // the user knows
     case ScanOutcome::PortFailed:
-        break;  // the user knows; the port's own message has been shown
+        // Its message has been shown; a pulled adapter leaves the list.
+        RelistPorts();
+        break;
     }
 }

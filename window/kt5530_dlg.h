@@ -62,7 +62,7 @@ public:
 
     // The port list follows the adapters: listed again, as at start-up, when
     // it is about to open and when devices came or went, as long as the port
-    // is closed (dlg_port_list.cpp).
+    // is closed, and when the port closes (dlg_port_list.cpp).
     void OnPortListDropDown();
     void OnDevicesChanged();
 
@@ -112,7 +112,8 @@ private:
     void RelistPorts();
     void ShowStoredSettings();
     void SavePortSettings();
-    // What "关闭端口" does: the port closed, its lists enabled, the button back.
+    // What "关闭端口" does: the port closed, its lists enabled (the port list
+    // listed again), the button back.
     void ClosePortAsCommand();
     // After a failed exchange: a port whose device has vanished (its message
     // has been shown) is closed as "关闭端口" does, so it can be opened anew.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QThread>
 #include <filesystem>
 #include <functional>
@@ -31,6 +33,22 @@ bool ProcessEventsUntil(const std::function<bool()>& done)
 }
 
 QString Opened(QComboBox& list, int index) { return CComboBox::OpenedText(list.model()->index(index, 0)); }
+
+void PressKey(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+std::vector<std::string> Items(const QComboBox& list)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < list.count(); ++i)
+        items.push_back(list.itemText(i).toStdString());
+    return items;
+}
 }  // namespace
 
 TEST(QtPortList, ListedAgainAsItDropsDownWithNotesOnlyInTheOpenedList)
@@ -103,4 +121,61 @@ TEST(QtPortList, ALinkMadeInAWatchedFolderJoinsTheClosedListAndLeavesIt)
         fs::remove(dev + "/ttyV" + std::to_string(i));
     ASSERT_TRUE(ProcessEventsUntil([&] { return list.count() == 0; })) << "pulled ports stayed listed";
     EXPECT_TRUE(messages.texts().empty());
+}
+
+// Re-listed while open, the popup kept its old height, a scroll arrow hid
+// rows and the highlight was gone, so Return chose nothing. A device change
+// while the list is open now waits for it to close, whichever way it closes.
+TEST(QtPortList, ADeviceChangeWhileTheListIsOpenWaitsForItToClose)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> keys;  // pressed in the opened list, after which it has closed
+        const char* shown;      // the choice after the list followed
+    };
+    const Case cases[] = {
+        {"the highlighted item chosen with Return", {Qt::Key_Down, Qt::Key_Return}, "ttyUSB0"},
+        {"closed with Esc", {Qt::Key_Down, Qt::Key_Escape}, "ttyS0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowHarness h;
+        TempDir dev;
+        h.deviceFolders = {QString::fromStdString(dev.path())};
+        h.Start("PCCom=ttyS0\n", {"ttyS0", "ttyUSB0"});
+        auto& list = static_cast<CComboBox&>(h.List(IDC_PORT));
+        auto* watch = h.dlg->findChild<CDeviceWatch*>();
+        ASSERT_NE(watch, nullptr);
+        int changes = 0;
+        QObject::connect(watch, &CDeviceWatch::devicesChanged, [&] { ++changes; });
+
+        list.showPopup();
+        ASSERT_TRUE(list.IsDroppedDown());
+        QAbstractItemView* view = list.view();
+        const int popupHeight = view->window()->height();
+        ASSERT_EQ(view->currentIndex().row(), 0);
+
+        // An adapter that sorts first arrives while the list is open.
+        h.ports = {"ttyACM0", "ttyS0", "ttyUSB0"};
+        ASSERT_TRUE(WriteWholeFile(dev.file("ttyACM0"), ""));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return changes == 1; })) << "the watch never reported";
+        EXPECT_TRUE(list.IsDroppedDown());
+        EXPECT_EQ(Items(list), (std::vector<std::string>{"ttyS0", "ttyUSB0"})) << "re-listed while open";
+        EXPECT_EQ(view->currentIndex().row(), 0) << "the highlight moved";
+        EXPECT_EQ(view->window()->height(), popupHeight);
+
+        for (int key : c.keys)
+            PressKey(view, key);
+        EXPECT_FALSE(list.IsDroppedDown());
+        ASSERT_TRUE(ProcessEventsUntil([&] { return list.count() == 3; })) << "the closed list never followed";
+        EXPECT_EQ(Items(list), (std::vector<std::string>{"ttyACM0", "ttyS0", "ttyUSB0"}));
+        EXPECT_EQ(list.currentText(), QString::fromUtf8(c.shown));
+
+        // Opened again, every row shows and the choice is highlighted.
+        list.showPopup();
+        EXPECT_EQ(view->currentIndex().row(), list.currentIndex());
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << "a row is hidden";
+        list.hidePopup();
+        EXPECT_TRUE(h.messages.texts().empty());
+    }
 }

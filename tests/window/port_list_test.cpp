@@ -4,7 +4,9 @@
 
 #include "logic_harness.h"
 #include "support/pty_peer.h"
+#include "support/sim_process.h"
 #include "window/control_ids.h"
+#include "window/menu_commands.h"
 
 namespace {
 using Names = std::vector<std::string>;
@@ -101,4 +103,69 @@ TEST(PortList, NotesSayWhatEachPortIsWhileNamesStayBare)
     EXPECT_TRUE(h.messages.texts().empty());
     EXPECT_TRUE(dlg.SerialPort().m_bOpen);
     EXPECT_EQ(ParseIni(h.CloseAndReadIni()).at("PCCom"), line.slavePath());
+}
+
+// The adapter in use is pulled (the simulator hangs its line up at the next
+// request, or ends). The list, left alone while the port was open, used to
+// offer the vanished port after it closed, and opening it said it did not
+// exist. However the port comes to close, the list is listed again then.
+TEST(PortList, ListedAgainWhenThePortClosesAfterAPull)
+{
+    enum class Pull { Read, Write, CloseButton, Scan };
+    struct Case {
+        const char* what;
+        Pull pull;
+        Names others;     // what the lister offers besides the pulled port
+        bool portBack;    // the port is listed again (plugged in anew under its name)
+        const char* shown;  // nullptr: the port
+    };
+    const Case cases[] = {
+        {"read", Pull::Read, {"ttyACM0", "ttyS0"}, false, "ttyACM0"},
+        {"write", Pull::Write, {"ttyACM0", "ttyS0"}, false, "ttyACM0"},
+        {"关闭端口 pressed after the pull", Pull::CloseButton, {"ttyACM0", "ttyS0"}, false, "ttyACM0"},
+        {"gateway search", Pull::Scan, {"ttyACM0", "ttyS0"}, false, "ttyACM0"},
+        {"read, every port gone", Pull::Read, {}, false, ""},
+        {"read, the adapter back under its name", Pull::Read, {"ttyACM0"}, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string port = dir.file("ttyKT0");
+        SimProcess sim({"--link", port, "--hang-up-after", "1"});
+        ASSERT_TRUE(sim.started()) << sim.stderrText();
+        LogicHarness h;
+        // The search starts at a speed the gateway does not answer, so its
+        // second try is the one that finds the line hung up.
+        CKT5530Dlg& dlg = h.Start(c.pull == Pull::Scan ? "PCBaud=4800\n" : nullptr, {"ttyS0", port});
+        ASSERT_TRUE(h.Select(IDC_PORT, port));
+        if (c.pull != Pull::Scan) {
+            dlg.OnBnClickedOpenPort();
+            ASSERT_TRUE(dlg.SerialPort().m_bOpen);
+            dlg.OnBnClickedRead();
+            ASSERT_EQ(h.messages.texts(), Names{"参数读取完成！"});
+            h.messages.clear();
+        }
+
+        Names after = c.others;
+        if (c.portBack)
+            after.push_back(port);
+        h.ports = after;
+        switch (c.pull) {
+        case Pull::Read: dlg.OnBnClickedRead(); break;
+        case Pull::Write:
+            h.SetEdit(IDC_RS232_ADDR, "42");
+            dlg.OnBnClickedWrite();
+            break;
+        case Pull::CloseButton:
+            sim.Stop();
+            dlg.OnBnClickedOpenPort();
+            break;
+        case Pull::Scan: EXPECT_TRUE(dlg.OnSysCommand(IDM_SCAN_GATEWAY)); break;
+        }
+        EXPECT_EQ(h.messages.texts(), c.pull == Pull::CloseButton ? Names{} : Names{"端口已断开：" + port});
+        EXPECT_FALSE(dlg.SerialPort().m_bOpen);
+        EXPECT_TRUE(h.ui.at(IDC_PORT).enabled);
+        EXPECT_EQ(Items(h), after);
+        EXPECT_EQ(h.Shown(IDC_PORT), c.shown ? c.shown : port);
+    }
 }
