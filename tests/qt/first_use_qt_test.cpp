@@ -4,8 +4,10 @@
 // greyed entry says in its tooltip what it waits for.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QToolTip>
 
 #include "support/sim_process.h"
@@ -14,7 +16,6 @@
 #include "window_harness.h"
 
 namespace {
-QPushButton& Button(CKT5530Wnd& dlg, int id) { return *static_cast<QPushButton*>(dlg.GetDlgItem(id)); }
 
 QAction* Entry(CKT5530Wnd& dlg, TextKey text)
 {
@@ -32,7 +33,15 @@ std::string TooltipShownOver(QMenu& menu, QAction* entry)
     QHelpEvent event(QEvent::ToolTip, r.center(), menu.mapToGlobal(r.center()));
     QApplication::sendEvent(&menu, &event);
     const std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    // The tooltip fades out on a timer: wait until it is gone, so that the
+    // next look sees only what that entry shows.
     QToolTip::hideText();
+    QElapsedTimer waited;
+    waited.start();
+    while (QToolTip::isVisible() && waited.elapsed() < 3000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
     menu.hide();
     return shown;
 }

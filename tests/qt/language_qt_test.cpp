@@ -107,7 +107,6 @@ Box BoxDuring(const std::function<void()>& action)
     return seen;
 }
 
-QPushButton& Button(CKT5530Wnd& dlg, int id) { return *static_cast<QPushButton*>(dlg.GetDlgItem(id)); }
 
 // The program's message boxes for the life of the test, then Chinese again
 // for the tests after it (the window's end makes the core Chinese; Qt's

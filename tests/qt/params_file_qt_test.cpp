@@ -18,7 +18,6 @@
 #include "window_harness.h"
 
 namespace {
-QPushButton& Button(CKT5530Wnd& dlg, int id) { return *static_cast<QPushButton*>(dlg.GetDlgItem(id)); }
 
 QAction* MenuEntry(CKT5530Wnd& dlg, const char* text)
 {

@@ -14,7 +14,6 @@
 #include "window_harness.h"
 
 namespace {
-QPushButton& Button(CKT5530Wnd& dlg, int id) { return *static_cast<QPushButton*>(dlg.GetDlgItem(id)); }
 
 // One notch of the wheel over the middle of a widget.
 void Wheel(QWidget& target, int delta)

@@ -22,7 +22,6 @@ const std::string SENT = R"(\d\d:\d\d:\d\d\.\d\d\d 发送 13 字节: 56 4F 52 44
 const std::string RECEIVED = R"(\d\d:\d\d:\d\d\.\d\d\d 接收 41 字节: 01 FD 00( [0-9A-F]{2}){38}  读应答，CRC 正确)";
 const std::string NOTHING = R"(\d\d:\d\d:\d\d\.\d\d\d 接收 0 字节:  无应答)";
 
-QPushButton& Button(CKT5530Wnd& dlg, int id) { return *static_cast<QPushButton*>(dlg.GetDlgItem(id)); }
 
 bool Matches(const QString& line, const std::string& pattern)
 {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@
 
 // The one application object of the test program (offscreen.h).
 inline QApplication& TestApp() { return EnsureQtApp(); }
+
+inline QPushButton& Button(CKT5530Wnd& dlg, int id) { return *static_cast<QPushButton*>(dlg.GetDlgItem(id)); }
 
 struct WindowHarness {
     TempDir dir;
