@@ -22,8 +22,10 @@ HCURSOR ArrowCursor() { return LoadCursorW(nullptr, IDC_ARROW); }
 
 int ShowMessageBox(const std::string& textUtf8, unsigned type)
 {
+    // Held while the session ends: a question is answered No, so that
+    // nothing new starts then.
     if (g_boxesHeld)
-        return;
+        return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
     // Only the information icon is asked for by name; everything else warns.
     const UINT icon = (type & 0xF0) == MB_ICONINFORMATION ? MB_ICONINFORMATION : MB_ICONWARNING;
     // The user reads the box with the normal arrow; a busy cursor returns after it.
