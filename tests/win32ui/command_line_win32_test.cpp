@@ -70,6 +70,10 @@ Outcome Start(const std::string& exe, const std::string& folder, const std::wstr
         si.dwFlags = STARTF_USESTDHANDLES;
         si.hStdOutput = outWrite;
         si.hStdError = errWrite;
+    } else {
+        // No standard handles at all, as when started from Explorer (else
+        // the child would get this test's own output, a pipe under ctest).
+        si.dwFlags = STARTF_USESTDHANDLES;
     }
     std::wstring cmd = L"\"" + WideFromUtf8(exe) + L"\" " + args;
     PROCESS_INFORMATION pi{};
