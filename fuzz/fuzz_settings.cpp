@@ -11,6 +11,7 @@
 #include "platform/app_message_box.h"
 #include "settings/config_file.h"
 #include "settings/settings_table.h"
+#include "texts/utf8.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "texts/utf8.h"
+
 int PortNumber(const std::string& name)
 {
     std::size_t i = 0;
@@ -55,49 +57,13 @@ bool Unshown(char32_t c)
     return false;
 }
 
-// The character starting at text[at] and its length in bytes; length 0 when
-// the bytes there are no well-formed UTF-8 (a stray continuation byte, a
-// sequence cut short, an overlong form, a surrogate, past U+10FFFF).
-char32_t DecodeUtf8(const std::string& text, std::size_t at, std::size_t& length)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    const unsigned char lead = byte(0);
-    length = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    std::size_t n = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        n = 2, c = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        n = 3, c = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        n = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + n > text.size())
-        return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(k) & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (byte(k) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    length = n;
-    return c;
-}
 }  // namespace
 
 bool PortNameFitsALine(const std::string& name)
 {
     for (std::size_t at = 0; at < name.size();) {
         std::size_t length = 0;
-        const char32_t c = DecodeUtf8(name, at, length);
+        const char32_t c = NextUtf8Character(name, at, length);
         if (length == 0 || Unshown(c))
             return false;
         at += length;
@@ -115,7 +81,7 @@ std::string CleanPortDescription(const std::string& text)
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = 0;
-        const char32_t c = DecodeUtf8(text, at, length);
+        const char32_t c = NextUtf8Character(text, at, length);
         if (length == 0) {
             out += REPLACEMENT;
             ++at;

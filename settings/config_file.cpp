@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/settings_text.h"
 #include "settings/safe_replace.h"
+#include "texts/utf8.h"
 
 namespace {
 

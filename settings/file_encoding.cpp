@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/paths.h"
+#include "texts/utf8.h"
 
 namespace {
 
@@ -13,40 +14,6 @@ constexpr char UTF16BE_BOM[] = "\xFE\xFF";
 bool StartsWith(const std::string& bytes, const char* prefix)
 {
     return bytes.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-// The character of the UTF-8 sequence at text[i] and its length; length 0
-// when no whole character starts there.
-std::uint32_t NextCharacter(const std::string& text, std::size_t i, std::size_t& length)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    length = 0;
-    std::size_t count;
-    std::uint32_t c;
-    if (lead < 0x80)
-        count = 1, c = lead;
-    else if (lead >= 0xC2 && lead <= 0xDF)
-        count = 2, c = lead & 0x1Fu;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        count = 3, c = lead & 0x0Fu;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        count = 4, c = lead & 0x07u;
-    else
-        return 0;
-    if (text.size() - i < count)
-        return 0;
-    for (std::size_t k = 1; k < count; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (byte(i + k) & 0x3Fu);
-    }
-    // Over-long forms, surrogates and what lies beyond U+10FFFF are no characters.
-    const bool overLong = (count == 3 && c < 0x800) || (count == 4 && c < 0x10000);
-    if (overLong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        return 0;
-    length = count;
-    return c;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t c)
@@ -114,16 +81,6 @@ bool Utf8FromUtf16Le(const std::string& bytes, std::size_t start, std::string& t
 
 }  // namespace
 
-bool IsWholeUtf8(const std::string& text)
-{
-    for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
-        NextCharacter(text, i, length);
-        if (length == 0)
-            return false;
-    }
-    return true;
-}
-
 bool DecodeSettingsFile(const std::string& bytes, std::string& text, SettingsEncoding& encoding)
 {
     if (StartsWith(bytes, UTF16LE_BOM)) {
@@ -157,7 +114,7 @@ std::string EncodeSettingsFile(const std::string& text, SettingsEncoding encodin
     }
     std::string out = UTF16LE_BOM;
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
-        const std::uint32_t c = NextCharacter(text, i, length);
+        const std::uint32_t c = NextUtf8Character(text, i, length);
         if (length == 0) {
             length = 1;
             AppendUtf16Le(out, 0xFFFD);

@@ -24,5 +24,3 @@ bool DecodeSettingsFile(const std::string& bytes, std::string& text, SettingsEnc
 // before it, so that it reads back as it was.
 std::string EncodeSettingsFile(const std::string& text, SettingsEncoding encoding);
 
-// Whether text is whole UTF-8: no broken or over-long sequence, no surrogate.
-bool IsWholeUtf8(const std::string& text);

@@ -1,7 +1,6 @@
 #include "settings/language_setting.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "settings/settings_table.h"
@@ -9,9 +8,7 @@
 namespace {
 constexpr char VALUE_ENGLISH[] = "en";
 constexpr char VALUE_CHINESE[] = "zh";
-}  // namespace
 
-namespace {
 // "en" in any letter case, also in double or single quotes, as a file edited
 // by hand may say it.
 bool SaysEnglish(const char* value)
