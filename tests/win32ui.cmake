@@ -13,6 +13,7 @@ add_executable(test_win32ui win32ui/dialog_fixture.cpp win32ui/controls_win32_te
 # Compiled file by file: its files share many helper names (Click, Start,
 # NoPorts...) that would clash in a batch.
 target_link_libraries(test_win32ui PRIVATE kt5530_win32 kt5530_test_support gtest_main)
+kt_test_flags(test_win32ui)
 target_include_directories(test_win32ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win32ui)
 add_dependencies(test_win32ui kt5530)
 string(REPLACE "/" "\\\\" KT_GUI_PATH_WINE "Z:${CMAKE_BINARY_DIR}/kt5530.exe")

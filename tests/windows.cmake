@@ -3,9 +3,12 @@
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+kt_test_flags(gtest)
+kt_test_flags(gtest_main)
 include(GoogleTest)
 
 add_library(kt5530_test_support STATIC support/message_recorder.cpp support/temp_dir.cpp)
+kt_test_flags(kt5530_test_support)
 target_link_libraries(kt5530_test_support PUBLIC kt5530_core gtest)
 target_include_directories(kt5530_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 # The build folder as Windows programs under Wine see it (drive Z: is /).
