@@ -65,7 +65,10 @@ package_checks() { BUILD_DIR=build tests/package/check_deb.sh; }
 windows_build() { KT_JOBS=$jobs nice scripts/build-windows.sh; }
 wine_tests() { scripts/wine-tests.sh; }
 asan_build() {
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_BUILD_BENCH=OFF >/dev/null &&
+  # The product's own files in batches too (unity build): nothing of this
+  # build ships, and build/ still compiles them file by file.
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_BUILD_BENCH=OFF \
+    -DCMAKE_UNITY_BUILD=ON >/dev/null &&
     nice cmake --build build-asan -j"$jobs"
 }
 asan_tests() {
