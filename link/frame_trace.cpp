@@ -2,8 +2,7 @@
 
 #include <ctime>
 
-std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point when, const std::uint8_t* data,
-                           std::size_t n, const FrameTraceWords& words)
+std::string TraceTimeStamp(std::chrono::system_clock::time_point when)
 {
     using namespace std::chrono;
     const std::time_t secs = system_clock::to_time_t(when);
@@ -12,9 +11,14 @@ std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point
     // localtime's buffer is shared, but everything here runs on one thread.
     if (const std::tm* local = std::localtime(&secs))
         std::strftime(stamp, sizeof stamp, "%H:%M:%S", local);
+    return std::string(stamp) + "." + (ms < 100 ? (ms < 10 ? "00" : "0") : "") + std::to_string(ms);
+}
+
+std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point when, const std::uint8_t* data,
+                           std::size_t n, const FrameTraceWords& words)
+{
     const char* direction = kind == FrameKind::Sent ? words.sent : kind == FrameKind::Echo ? words.echo : words.received;
-    std::string line = std::string(stamp) + "." + (ms < 100 ? (ms < 10 ? "00" : "0") : "") + std::to_string(ms) +
-                       " " + direction + " " + std::to_string(n) + " " + words.bytes + ":";
+    std::string line = TraceTimeStamp(when) + " " + direction + " " + std::to_string(n) + " " + words.bytes + ":";
     static const char HEX[] = "0123456789ABCDEF";
     line.reserve(line.size() + 3 * n);
     for (std::size_t i = 0; i < n; ++i) {

@@ -32,6 +32,9 @@ struct FrameTraceWords {
 };
 constexpr FrameTraceWords FRAME_TRACE_WORDS = {"sent", "received", "echo", "bytes"};
 
+// The local time a line starts with, to the millisecond: "12:34:56.007".
+std::string TraceTimeStamp(std::chrono::system_clock::time_point when);
+
 // "12:34:56.007 sent 13 bytes: 56 4F ... 1B"; a reply of nothing reads
 // "... received 0 bytes:"; an echo "... echo 13 bytes: ...". No line end.
 std::string FrameTraceLine(FrameKind kind, std::chrono::system_clock::time_point when, const std::uint8_t* data,

@@ -27,6 +27,14 @@ struct CSerialPort {
 // What an exchange or a line setting on a vanished device shows instead of its own message.
 std::string SerialGoneText(const std::string& name);
 
+// Whether the device behind an open port has gone while no exchange ran (an
+// adapter pulled while the window waits), looked at without sending a byte:
+// on Linux its path no longer leads anywhere (a pseudo-terminal's link in
+// /dev included) or the descriptor reports a hang-up; on Windows the line's
+// status call fails as a vanished device makes it, or the port's name has
+// left the system's port list. Sets m_bGone when so; false for a closed port.
+bool SerialDeviceGone(CSerialPort& port);
+
 // The Windows port calls' errors that mean the device itself is gone
 // (ERROR_ACCESS_DENIED, ERROR_NOT_READY, ERROR_BAD_COMMAND,
 // ERROR_OPERATION_ABORTED, ERROR_DEVICE_NOT_CONNECTED, ERROR_DEVICE_REMOVED),

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -180,6 +181,21 @@ void ClosePort(CSerialPort& port)
     }
     port.m_bOpen = FALSE;
     port.m_bGone = FALSE;
+}
+
+bool SerialDeviceGone(CSerialPort& port)
+{
+    if (!port.m_bOpen || port.m_hCom == SERIAL_NO_HANDLE)
+        return false;
+    // The descriptor of a pulled adapter stays valid (hung up) until it is
+    // closed; its name in /dev goes with the device, and a link in /dev to a
+    // pseudo-terminal is the port's only name.
+    struct stat st {};
+    if (stat(SerialDevicePath(port.m_strName).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        port.m_bGone = TRUE;
+    else
+        NoteHangUp(port);
+    return port.m_bGone;
 }
 
 void SerialPurge(CSerialPort& port)

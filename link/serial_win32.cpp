@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "link/port_list.h"
 #include "link/serial_io.h"
 #include "link/serial_line.h"
 #include "link/serial_port.h"
@@ -168,6 +169,29 @@ void ClosePort(CSerialPort& port)
     port.m_hCom = SERIAL_NO_HANDLE;
     port.m_bOpen = FALSE;
     port.m_bGone = FALSE;
+}
+
+bool SerialDeviceGone(CSerialPort& port)
+{
+    if (!port.m_bOpen || port.m_hCom == SERIAL_NO_HANDLE)
+        return false;
+    // The handle of a pulled adapter fails its calls; the status call moves no
+    // data and every serial driver serves it.
+    DWORD errors = 0;
+    COMSTAT stat{};
+    if (!ClearCommError(Handle(port), &errors, &stat))
+        NoteGone(port, SerialWin32Call::Data);
+    // Some drivers keep answering on a dead handle, but the device's name
+    // leaves SERIALCOMM with it. A name given as a path is no list entry.
+    if (!port.m_bGone && port.m_strName.find('\\') == std::string::npos) {
+        bool listed = false;
+        for (const std::string& name : ListSerialPorts())
+            listed = listed || CompareStringOrdinal(WideFromUtf8(name).c_str(), -1,
+                                                    WideFromUtf8(port.m_strName).c_str(), -1, TRUE) == CSTR_EQUAL;
+        if (!listed)
+            port.m_bGone = TRUE;
+    }
+    return port.m_bGone;
 }
 
 void SerialPurge(CSerialPort& port)

@@ -11,6 +11,10 @@
 #   COM8  <-> COM9  socat pair          (kt5530-sim.exe <-> kt5530ctl.exe)
 #   COM10 kt5530-sim --hang-up-after 1  (one answer, then the line is gone,
 #                                        as an adapter pulled; one use a run)
+#   COM11 kt5530-sim --hang-up-after 1 --hang-up-idle 2000
+#                                       (one answer, then the line is gone a
+#                                        2 s later with the port idle; one
+#                                        use a run)
 # The window's tests draw on an Xvfb display started here, with the fonts and
 # window settings of scripts/wine-display.reg in the prefix.
 # One persistent Wine server serves the whole run; it is stopped at the end.
@@ -59,7 +63,8 @@ start_sim sim5 --block-file "$run/block5.txt"
 start_sim sim6 --silent
 start_sim sim7 --bad-trailer
 start_sim sim10 --hang-up-after 1
-com5=$(sim_pty sim5) com6=$(sim_pty sim6) com7=$(sim_pty sim7) com10=$(sim_pty sim10)
+start_sim sim11 --hang-up-after 1 --hang-up-idle 2000
+com5=$(sim_pty sim5) com6=$(sim_pty sim6) com7=$(sim_pty sim7) com10=$(sim_pty sim10) com11=$(sim_pty sim11)
 socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$run/socat.log" &
 pids+=($!)
 for _ in $(seq 200); do
@@ -67,7 +72,7 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 mapfile -t pair < <(sed -n 's/.*PTY is \(.*\)$/\1/p' "$run/socat.log")
-for p in "$com5" "$com6" "$com7" "$com10" "${pair[0]:-}" "${pair[1]:-}"; do
+for p in "$com5" "$com6" "$com7" "$com10" "$com11" "${pair[0]:-}" "${pair[1]:-}"; do
   [ -c "$p" ] || { echo "wine-tests: a serial peer did not start ($p)" >&2; exit 1; }
 done
 
@@ -75,8 +80,8 @@ done
 {
   printf 'REGEDIT4\r\n\r\n[-HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n\r\n'
   printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
-  printf '"COM5"="%s"\r\n"COM6"="%s"\r\n"COM7"="%s"\r\n"COM8"="%s"\r\n"COM9"="%s"\r\n"COM10"="%s"\r\n' \
-    "$com5" "$com6" "$com7" "${pair[0]}" "${pair[1]}" "$com10"
+  printf '"COM5"="%s"\r\n"COM6"="%s"\r\n"COM7"="%s"\r\n"COM8"="%s"\r\n"COM9"="%s"\r\n"COM10"="%s"\r\n"COM11"="%s"\r\n' \
+    "$com5" "$com6" "$com7" "${pair[0]}" "${pair[1]}" "$com10" "$com11"
 } >"$run/ports.reg"
 # The window's tests draw on a virtual display of their own.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$run/xvfb.display" 2>"$run/xvfb.log" &
@@ -101,6 +106,6 @@ wine wineboot </dev/null >/dev/null 2>&1 || true
 
 export KT_WINE_RUN_DIR=$run KT_LINUX_BUILD=$linux_build
 export KT_COM_SIM=COM5 KT_COM_SILENT=COM6 KT_COM_BAD_TRAILER=COM7 KT_COM_PAIR_A=COM8 KT_COM_PAIR_B=COM9
-export KT_COM_HANGS_UP=COM10
+export KT_COM_HANGS_UP=COM10 KT_COM_HANGS_UP_IDLE=COM11
 export KT_PTY_SIM=$com5
 ctest --test-dir "$win_build" --output-on-failure -j"${KT_JOBS:-2}" "$@" </dev/null

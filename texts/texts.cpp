@@ -151,6 +151,9 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
     {K::MsgRateReplaced, "\n所选波特率为 %1，驱动程序报告的波特率为 %2。",
      "\nThe baud rate chosen is %1; the driver reports %2."},
     {K::MsgPortGone, "端口已断开：%1", "Port disconnected: %1"},
+    // Under "端口已断开" when the adapter went while the window waited; %1 is the button's text.
+    {K::MsgPortGoneNextStep, "请检查连接线，重新插上串口适配器，然后单击“%1”。",
+     "Check the cable, plug the adapter in again, then click \"%1\"."},
     {K::MsgPortMissingOrBusy, "%1不存在或已被占用！", "%1 does not exist or is in use!"},
     {K::MsgPortNotPresent, "该端口不存在：设备未连接，或端口名称有误。",
      "The port is not present: the device is not connected, or the name is wrong."},

@@ -137,6 +137,7 @@ enum class TextKey {
     MsgPortStateError,
     MsgRateReplaced,
     MsgPortGone,
+    MsgPortGoneNextStep,
     MsgPortMissingOrBusy,
     MsgPortNotPresent,
     MsgPortInUse,

@@ -67,6 +67,7 @@ void CKT5530Dlg::RememberParamsFileFolder(const std::string& path)
 
 void CKT5530Dlg::OnSaveParamsToFile()
 {
+    const CommandScope command(*this);
     // The menu offers the command only after a read; the write's own answer otherwise.
     if (!m_bParamsRead) {
         AppMessageBox(Text(TextKey::MsgReadParamsFirst));
@@ -100,6 +101,7 @@ void CKT5530Dlg::OnSaveParamsToFile()
 
 void CKT5530Dlg::OnLoadParamsFromFile()
 {
+    const CommandScope command(*this);
     if (!m_bParamsRead) {
         AppMessageBox(Text(TextKey::MsgReadParamsFirst));
         return;

@@ -29,12 +29,15 @@ void CKT5530Dlg::ClosePortAsCommand()
 
 void CKT5530Dlg::CloseVanishedPort()
 {
-    if (m_serial.m_bOpen && m_serial.m_bGone)
+    if (m_serial.m_bOpen && m_serial.m_bGone) {
+        NoteDisconnectInTraffic(m_serial.m_strName);
         ClosePortAsCommand();
+    }
 }
 
 void CKT5530Dlg::OnBnClickedOpenPort()
 {
+    const CommandScope command(*this);
     if (m_serial.m_bOpen) {
         ClosePortAsCommand();
         return;

@@ -28,4 +28,13 @@ void CKT5530Dlg::RelistPorts()
 
 void CKT5530Dlg::OnPortListDropDown() { RelistPorts(); }
 
-void CKT5530Dlg::OnDevicesChanged() { RelistPorts(); }
+void CKT5530Dlg::OnDevicesChanged()
+{
+    // Inside a command (its box, its dialog, the search's progress) the port
+    // is the command's: its exchange tells a pull itself.
+    if (m_nCommandsRunning > 0)
+        m_bDevicesChangedInCommand = TRUE;
+    else if (ClosePulledPort())
+        return;  // listed again as it closed
+    RelistPorts();
+}

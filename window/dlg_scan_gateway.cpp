@@ -35,6 +35,7 @@ void CKT5530Dlg::ShowScanSettings(const ScanLine& line)
 
 void CKT5530Dlg::OnScanGateway()
 {
+    const CommandScope command(*this);
     // Trying line settings needs the port to itself: an open port is closed
     // as "关闭端口" does (the settings stay), so the search is there when the
     // read has just failed.

@@ -36,6 +36,7 @@ void CKT5530Dlg::StyleButtons()
 
 BOOL CKT5530Dlg::OnSysCommand(unsigned nID, long /*lParam*/)
 {
+    const CommandScope command(*this);
     switch (nID & 0xFFF0) {
     case IDM_ABOUTBOX: m_ui.ShowAboutBox(); return TRUE;
     case IDM_SCAN_GATEWAY: OnScanGateway(); return TRUE;

@@ -53,6 +53,7 @@ void CKT5530Dlg::OnBnClickedTrafficClear()
 
 void CKT5530Dlg::OnBnClickedTrafficSave()
 {
+    const CommandScope command(*this);
     std::string path;
     if (!m_ui.AskFileName(true, FileKind::TrafficLog, m_strTrafficFolder, SuggestedTrafficFileName(), path) ||
         path.empty())

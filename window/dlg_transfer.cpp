@@ -14,6 +14,7 @@ std::string CKT5530Dlg::ScanHintText() const
 
 void CKT5530Dlg::OnBnClickedRead()
 {
+    const CommandScope command(*this);
     if (!m_serial.m_bOpen) {
         AppMessageBox(Text(TextKey::MsgPortNotOpen));
         return;
@@ -45,6 +46,7 @@ void CKT5530Dlg::OnBnClickedRead()
 
 void CKT5530Dlg::OnBnClickedWrite()
 {
+    const CommandScope command(*this);
     if (!m_bParamsRead) {
         AppMessageBox(Text(TextKey::MsgReadParamsFirst));
         return;

@@ -62,7 +62,10 @@ public:
 
     // The port list follows the adapters: listed again, as at start-up, when
     // it is about to open and when devices came or went, as long as the port
-    // is closed, and when the port closes (dlg_port_list.cpp).
+    // is closed, and when the port closes (dlg_port_list.cpp). When devices
+    // came or went while the port is open and no command runs, a port whose
+    // device has gone is closed and said so (dlg_pulled_port.cpp); during a
+    // command that is looked at once the command is over.
     void OnPortListDropDown();
     void OnDevicesChanged();
 
@@ -118,6 +121,26 @@ private:
     // After a failed exchange: a port whose device has vanished (its message
     // has been shown) is closed as "关闭端口" does, so it can be opened anew.
     void CloseVanishedPort();
+    // While no command runs: the open port's device gone (an adapter pulled)
+    // is closed as after an exchange, noted in the traffic view and told with
+    // the next step. TRUE when it was (dlg_pulled_port.cpp).
+    BOOL ClosePulledPort();
+    // "端口已断开：<name>" as a line of the traffic view, after the frames before it.
+    void NoteDisconnectInTraffic(const std::string& name);
+
+    // Held by every command that may let the front end's events in (a box, a
+    // file dialog, the search's progress): a device notice that arrives then
+    // is looked at when the last one ends, never inside the command.
+    class CommandScope {
+    public:
+        explicit CommandScope(CKT5530Dlg& dlg) : m_dlg(dlg) { ++m_dlg.m_nCommandsRunning; }
+        ~CommandScope();
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+
+    private:
+        CKT5530Dlg& m_dlg;
+    };
     void SaveDeviceSettings();
     void StyleButtons();
     // Sets every text of the window in the shown language, keeping each
@@ -171,5 +194,9 @@ private:
     DeviceParams m_writeParams;
     BOOL m_bParamsRead = FALSE;
     BOOL m_bStopRequested = FALSE;
+    // Commands running (nested: a command's box may start another), and
+    // whether devices came or went meanwhile.
+    int m_nCommandsRunning = 0;
+    BOOL m_bDevicesChangedInCommand = FALSE;
     CConfigFile m_iniFile;
 };

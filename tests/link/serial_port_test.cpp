@@ -17,6 +17,7 @@
 #include "support/as_nobody.h"
 #include "support/message_recorder.h"
 #include "support/pty_peer.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -466,6 +467,56 @@ TEST(SerialIoTest, VanishedDeviceEndsEveryOperationAtOnce)
     ClosePort(port);
     EXPECT_FALSE(port.m_bOpen);
     EXPECT_FALSE(port.m_bGone);
+}
+
+// Looked at while no exchange runs (an adapter pulled while the window
+// waits): the port's name in the device folder, or the line hung up. Nothing
+// is sent or taken from the line.
+TEST(SerialIoTest, DeviceGoneWhileIdleByItsNameOrAHangUp)
+{
+    enum class Change { Nothing, NameRemoved, OtherNameRemoved, LineHungUp };
+    struct Case {
+        const char* what;
+        Change change;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"nothing changed", Change::Nothing, false},
+        {"its link removed, the terminal alive", Change::NameRemoved, true},
+        {"another port's link removed", Change::OtherNameRemoved, false},
+        {"the line hung up", Change::LineHungUp, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dev;
+        PtyPair pty;
+        PtyPair other;
+        const std::string name = dev.file("ttyKT0");
+        ASSERT_EQ(symlink(pty.slavePath().c_str(), name.c_str()), 0);
+        ASSERT_EQ(symlink(other.slavePath().c_str(), dev.file("ttyKT1").c_str()), 0);
+        CSerialPort port;
+        ASSERT_TRUE(OpenPort(port, name, 9600, 0, 0));
+        const std::uint8_t waiting[] = {0x55, 0x66};
+        ASSERT_EQ(write(pty.master(), waiting, sizeof waiting), 2);
+        for (int i = 0; i < 1000 && SerialBytesWaiting(port) < 2; ++i)
+            usleep(2000);
+        EXPECT_FALSE(SerialDeviceGone(port)) << "present";
+
+        switch (c.change) {
+        case Change::Nothing: break;
+        case Change::NameRemoved: unlink(name.c_str()); break;
+        case Change::OtherNameRemoved: unlink(dev.file("ttyKT1").c_str()); break;
+        case Change::LineHungUp: pty.Close(); break;
+        }
+        EXPECT_EQ(SerialDeviceGone(port), c.gone);
+        EXPECT_EQ(port.m_bGone, c.gone ? TRUE : FALSE);
+        EXPECT_TRUE(port.m_bOpen) << "closing is the caller's";
+        if (!c.gone) {
+            EXPECT_EQ(SerialBytesWaiting(port), 2) << "nothing taken from the line";
+        }
+        ClosePort(port);
+        EXPECT_FALSE(SerialDeviceGone(port)) << "a closed port";
+    }
 }
 
 }  // namespace

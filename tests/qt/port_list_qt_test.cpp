@@ -14,6 +14,7 @@
 #include "link/port_list_linux.h"
 #include "qt/combo_box.h"
 #include "support/pty_peer.h"
+#include "support/sim_process.h"
 #include "window/control_ids.h"
 #include "window_harness.h"
 
@@ -178,4 +179,49 @@ TEST(QtPortList, ADeviceChangeWhileTheListIsOpenWaitsForItToClose)
         list.hidePopup();
         EXPECT_TRUE(h.messages.texts().empty());
     }
+}
+
+// The adapter in use pulled while the window waits: its name leaves the
+// watched folder, and the window closes the port at once and says so.
+TEST(QtPortList, TheOpenPortsNameLeavingTheWatchedFolderClosesThePortWithABox)
+{
+    WindowHarness h;
+    TempDir dev;
+    h.deviceFolders = {QString::fromStdString(dev.path())};
+    const std::string port = dev.file("ttyKT0");
+    SimProcess sim({"--link", port});
+    ASSERT_TRUE(sim.started()) << sim.stderrText();
+    h.Start(nullptr, {"ttyS0", port});
+    ASSERT_TRUE(h.Select(IDC_PORT, port.c_str()));
+    Button(*h.dlg, IDC_OPEN_PORT).click();
+    ASSERT_TRUE(h.dlg->Logic().SerialPort().m_bOpen);
+    Button(*h.dlg, IDC_READ).click();
+    ASSERT_EQ(h.messages.texts(), std::vector<std::string>{"参数读取完成！"});
+    h.messages.clear();
+    EXPECT_FALSE(h.List(IDC_PORT).isEnabled());
+
+    // Another adapter coming and going is no concern of the open port's.
+    auto* watch = h.dlg->findChild<CDeviceWatch*>();
+    ASSERT_NE(watch, nullptr);
+    int changes = 0;
+    QObject::connect(watch, &CDeviceWatch::devicesChanged, [&] { ++changes; });
+    PtyPair other;
+    fs::create_symlink(other.slavePath(), dev.file("ttyKT1"));
+    fs::remove(dev.file("ttyKT1"));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return changes == 1; })) << "the watch never reported";
+    EXPECT_TRUE(h.messages.texts().empty());
+    ASSERT_TRUE(h.dlg->Logic().SerialPort().m_bOpen);
+
+    h.ports = {"ttyS0"};
+    fs::remove(port);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !h.messages.texts().empty(); })) << "the pull went unnoticed";
+    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"端口已断开：" + port +
+                                                           "\n请检查连接线，重新插上串口适配器，然后单击“打开端口”。"});
+    EXPECT_FALSE(h.dlg->Logic().SerialPort().m_bOpen);
+    EXPECT_EQ(Button(*h.dlg, IDC_OPEN_PORT).text(), QStringLiteral("打开端口"));
+    EXPECT_TRUE(h.List(IDC_PORT).isEnabled());
+    EXPECT_EQ(Items(h.List(IDC_PORT)), std::vector<std::string>{"ttyS0"});
+    const std::vector<std::string> traffic = TrafficLogLines(h.dlg->Logic().Traffic());
+    ASSERT_FALSE(traffic.empty());
+    EXPECT_NE(traffic.back().find("端口已断开：" + port), std::string::npos) << traffic.back();
 }

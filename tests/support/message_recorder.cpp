@@ -5,6 +5,8 @@ MessageRecorder::MessageRecorder()
     m_previous = SetAppMessageBoxHandler(
         [this](const std::string& text, unsigned type) {
             m_messages.push_back({text, type});
+            if (m_whileShown)
+                m_whileShown(text);
             return (type & 0x0F) == MB_YESNO ? m_answer : IDOK;
         });
 }

@@ -365,6 +365,7 @@ TEST(Sim, RefusesBadArguments)
         {"--parity", "Mark"},  {"--stop", "3"},           {"--short-read", "41"},
         {"--frobnicate"},      {"--block-hex", "80 25"},  {"--block-hex", "zz"},
         {"--block-file", "a", "--block-hex", "00"},       {"--link"},
+        {"--hang-up-idle", "0"},
     };
     for (const auto& args : cases) {
         SimProcess sim(args);

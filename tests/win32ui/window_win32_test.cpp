@@ -4,12 +4,14 @@
 // session ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "dialog_fixture.h"
+#include "link/port_list.h"
 #include "platform/app_message_box.h"
 #include "platform/busy_cursor.h"
 #include "win32/kt5530_window.h"
@@ -287,5 +289,67 @@ TEST(Win32WindowPulledPort, ReadAfterThePortWentSaysPortGoneAndClosesIt)
     SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_READ, BN_CLICKED), 0);
     EXPECT_EQ(messages.texts(), (std::vector<std::string>{"参数读取完成！", std::string("端口已断开：") + com}));
     EXPECT_FALSE(window.Logic()->SerialPort().m_bOpen) << "closed as 关闭端口 does, to be opened again";
+}
+
+// Whether the simulator's log (in the Linux folder of wine-tests.sh) holds text.
+bool SimLogHolds(const std::string& logName, const std::string& text)
+{
+    const char* run = std::getenv("KT_WINE_RUN_DIR");
+    if (run == nullptr)
+        return false;
+    std::string path = std::string("Z:") + run + "/" + logName;
+    for (char& ch : path)
+        if (ch == '/')
+            ch = '\\';
+    return ReadWholeFile(path).find(text) != std::string::npos;
+}
+
+// The adapter pulled while the port is open and idle: the simulator hangs its
+// line up a moment after its one answer, with no request to meet it. Wine
+// keeps the port in SERIALCOMM (its ports come from its registry at start),
+// so only the line's status call failing can show the device gone here; a
+// device notice then closes the port with its box.
+TEST(Win32WindowPulledPort, IdleHangUpSeenByTheStatusCallAtADeviceNoticeAsWineKeepsThePortListed)
+{
+    const char* com = std::getenv("KT_COM_HANGS_UP_IDLE");
+    if (com == nullptr)
+        GTEST_SKIP() << "needs a simulator that hangs up an idle COM port (scripts/wine-tests.sh)";
+    TempDir dir;
+    MessageRecorder messages;
+    CKT5530Window window(dir.file("KT_5530.ini"), [com] { return std::vector<std::string>{com}; });
+    ASSERT_NE(window.Create(), nullptr);
+    PumpMessages();
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_OPEN_PORT, BN_CLICKED), 0);
+    ASSERT_TRUE(window.Logic()->SerialPort().m_bOpen) << (messages.texts().empty() ? "" : messages.texts()[0]);
+    SendMessageW(window.Window(), WM_COMMAND, MAKEWPARAM(IDC_READ, BN_CLICKED), 0);
+    ASSERT_EQ(messages.texts(), std::vector<std::string>{"参数读取完成！"});
+    messages.clear();
+
+    // A notice while the line still lives changes nothing.
+    constexpr WPARAM DBT_DEVICEREMOVECOMPLETE_ = 0x8004;
+    SendMessageW(window.Window(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE_, 0);
+    for (int i = 0; i < 40; ++i) {
+        PumpMessages();
+        Sleep(10);
+    }
+    ASSERT_TRUE(window.Logic()->SerialPort().m_bOpen);
+    ASSERT_TRUE(messages.texts().empty());
+
+    for (int i = 0; i < 2000 && !SimLogHolds("sim11.log", "hanging up the idle line"); ++i)
+        Sleep(10);
+    ASSERT_TRUE(SimLogHolds("sim11.log", "hanging up the idle line")) << "the simulator never hung up";
+    const std::vector<std::string> listed = ListSerialPorts();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), com), listed.end()) << "Wine took the port off its list";
+    SendMessageW(window.Window(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE_, 0);
+    for (int i = 0; i < 300 && messages.texts().empty(); ++i) {
+        PumpMessages();
+        Sleep(10);
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{std::string("端口已断开：") + com +
+                                                         "\n请检查连接线，重新插上串口适配器，然后单击“打开端口”。"});
+    EXPECT_FALSE(window.Logic()->SerialPort().m_bOpen);
+    wchar_t text[32] = {};
+    GetDlgItemTextW(window.Window(), IDC_OPEN_PORT, text, 32);
+    EXPECT_EQ(std::wstring(text), L"打开端口");
 }
 }  // namespace

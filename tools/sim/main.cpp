@@ -150,7 +150,10 @@ int Run(const SimOptions& o)
     bool hangUp = false;
 
     while (!StopRequested() && !hangUp) {
-        int n = ReadLine(line, buf, sizeof buf, assembler.Pending() ? idleGapMs : 500);
+        const int waitMs = assembler.Pending()    ? idleGapMs
+                           : o.hangUpIdleMs > 0 ? static_cast<int>(std::min<long>(500, o.hangUpIdleMs))
+                                                : 500;
+        int n = ReadLine(line, buf, sizeof buf, waitMs);
         if (n < 0) {
             Log("the line is gone");
             status = 1;
@@ -159,6 +162,11 @@ int Run(const SimOptions& o)
         if (n > 0) {
             assembler.Add(buf, static_cast<std::size_t>(n));
             lastRx = Clock::now();
+        } else if (o.hangUpIdleMs > 0 && !assembler.Pending() && requests >= std::max(o.hangUpAfter, 0L) &&
+                   Clock::now() - lastRx >= std::chrono::milliseconds(o.hangUpIdleMs)) {
+            // Pulled while the client waits: its port finds out without a request.
+            Log("hanging up the idle line");
+            break;
         } else if (assembler.Pending() &&
                    Clock::now() - lastRx >= std::chrono::milliseconds(idleGapMs)) {
             if (o.verbose)

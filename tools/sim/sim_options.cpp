@@ -30,7 +30,7 @@ constexpr IntOption INT_OPTIONS[] = {
     {"--noise", 0, 10000},     {"--trailing", 0, 10000},    {"--split", 1, 1000},
     {"--split-gap", 0, 60000}, {"--short-read", 1, 40},     {"--reply-delay", 0, 600000},
     {"--fault-count", 0, 1000000000}, {"--fault-skip", 0, 1000000000},
-    {"--hang-up-after", 0, 1000000000}, {"--echoes", 1, 10},
+    {"--hang-up-after", 0, 1000000000}, {"--hang-up-idle", 1, 600000}, {"--echoes", 1, 10},
 };
 
 void Store(SimOptions& o, const char* name, long v)
@@ -57,6 +57,8 @@ void Store(SimOptions& o, const char* name, long v)
         o.faultCount = v;
     else if (!std::strcmp(name, "--hang-up-after"))
         o.hangUpAfter = v;
+    else if (!std::strcmp(name, "--hang-up-idle"))
+        o.hangUpIdleMs = v;
     else if (!std::strcmp(name, "--fault-skip"))
         o.faultSkip = v;
     else if (!std::strcmp(name, "--echoes"))
@@ -221,6 +223,10 @@ void PrintSimHelp()
         "  --hang-up-after N  answer N requests, then hang the line up when the next\n"
         "                     one arrives and end (on a pseudo-terminal the client's\n"
         "                     port then fails as a pulled USB adapter does)\n"
+        "  --hang-up-idle MS  hang the line up and end once it has been quiet for MS\n"
+        "                     ms after the requests --hang-up-after answers (any\n"
+        "                     number without it): an adapter pulled while the\n"
+        "                     client's port is open and idle\n"
         "  --verbose          log every frame received and sent on standard error, in hex\n"
         "  --version          the program's version\n"
         "\n"

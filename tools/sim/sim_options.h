@@ -18,6 +18,7 @@ struct SimOptions {
     long faultSkip = 0;     // replies sent clean before the faults begin
     bool echo = false;      // hand each request back before answering, as an echoing RS485 adapter does
     long hangUpAfter = -1;  // requests answered before the line hangs up at the next; -1 never
+    long hangUpIdleMs = -1; // after those requests, hang up once the line is quiet this long; -1 never
     bool verbose = false;
     bool help = false;
     bool version = false;
