@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/serial_port.h"
 #include "platform/program_args.h"
 #include "platform/std_descriptors.h"
 #include "sim_faults.h"
@@ -14,7 +15,6 @@
 #include "sim_gateway.h"
 #include "sim_line.h"
 #include "sim_options.h"
-#include "link/serial_port.h"
 #include "platform/app_message_box.h"
 #include "platform/console_text.h"
 
