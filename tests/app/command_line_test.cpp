@@ -86,11 +86,13 @@ TEST(CommandLine, HelpVersionAndRefusalWithoutWindowOrSettings)
         const ProgramResult r = RunProgram(exe, c.args);
         EXPECT_EQ(r.exitStatus, c.exitStatus) << what << "\n" << r.err;
         EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << what;
-        if (c.out.empty())
+        if (c.out.empty()) {
             EXPECT_EQ(r.out, "") << what;
+        }
         EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << what;
-        if (c.err.empty())
+        if (c.err.empty()) {
             EXPECT_EQ(r.err, "") << what;
+        }
         EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"home", "kt5530"})) << what << ": nothing written";
     }
 }
