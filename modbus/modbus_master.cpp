@@ -13,6 +13,10 @@ namespace {
 // whatever comes beyond is judged as it stands.
 constexpr std::size_t kReplyRoom = 2 * ModbusReplySize(MODBUS_COUNT_MAX);
 
+// Bounds of a pause between two looks at the line.
+constexpr std::int64_t kShortestNapUs = 250;
+constexpr std::int64_t kLongestNapUs = 20000;
+
 // The bytes may still become the reply to read: its address, then its
 // function or its exception.
 bool CouldBeTheReply(const ModbusRead& read, const std::uint8_t* bytes, std::size_t n)
@@ -106,13 +110,18 @@ ModbusReply ModbusReadRegisters(CSerialPort& port, const ModbusRead& read)
             break;
 
         // Asleep between looks, never spinning: for the wire time of what is
-        // still to come, at least 1 ms, at most the silence, so that both ends
-        // are seen soon after they happen.
+        // still to come (so that the end is seen soon after it comes, with few
+        // looks on the way), at most 20 ms; after bytes that cannot be the
+        // reply, for the silence that ends them.
         const std::size_t expected = frameEnd != 0 ? frameEnd : ModbusReplySize(read.count);
-        const DWORD toCome = static_cast<DWORD>(expected > store.count ? expected - store.count : 1);
-        std::int64_t nap = std::clamp<std::int64_t>(TransactWireTimeMs(bits, baud, toCome), 1, silence);
-        nap = std::min(nap, std::max<std::int64_t>(limit - elapsed + 1, 1));
-        SleepMs(static_cast<int>(nap));
+        const std::size_t toCome = expected > store.count ? expected - store.count : 1;
+        const double toComeUs = baud != 0 ? static_cast<double>(toCome) * bits * 1e6 / baud : kLongestNapUs;
+        std::int64_t napUs = static_cast<std::int64_t>(std::min(toComeUs, double{kLongestNapUs}));
+        if (store.count > 0 && !CouldBeTheReply(read, response, store.count))
+            napUs = std::int64_t{silence} * 1000 - (now - lastBytes) * 1000;
+        napUs = std::clamp<std::int64_t>(napUs, kShortestNapUs, kLongestNapUs);
+        napUs = std::min(napUs, std::max<std::int64_t>((limit - elapsed + 1) * 1000, kShortestNapUs));
+        SleepUs(napUs);
     }
     EndReplyBytes(store);
 
