@@ -76,7 +76,8 @@ int main(int argc, char** argv)
     });
     std::printf("%d reads of %ld registers each, 8N1, on a pseudo-terminal whose other end\n"
                 "sends the reply paced at one character time a byte (the request leaves at\n"
-                "once). line = reply wire time + the responder's own time before it;\n"
+                "once). line = the silence between frames the master keeps (3.5 characters,\n"
+                "at least 2 ms) + reply wire time + the responder's own time before it;\n"
                 "ratio = mean / line, and median / line (goal <= 1.05). On a loaded machine\n"
                 "the mean carries the scheduler's delays; the median and min show the master.\n",
                 reads, kCount);
@@ -104,7 +105,8 @@ int main(int argc, char** argv)
             hi = std::max(hi, ms);
         }
         ClosePort(port);
-        const double line = WireMs(ModbusReplySize(kCount), baud) + responder.meanLateMs();
+        // Reads follow each other: each request waits out the silence between frames first.
+        const double line = ModbusSilenceMs(10.0f, baud) + WireMs(ModbusReplySize(kCount), baud) + responder.meanLateMs();
         const double mean = sum / reads;
         std::sort(times.begin(), times.end());
         const double median = times[times.size() / 2];
