@@ -207,6 +207,31 @@ enum class TextKey {
     FrameNoReply,
     FrameComma,
 
+    // The MODBUS check's messages.
+    ModbusNoReply,
+    ModbusCrcError,
+    ModbusStray,
+    ModbusByteCount,
+    ModbusException,
+    ModbusExIllegalFunction,
+    ModbusExIllegalAddress,
+    ModbusExIllegalValue,
+    ModbusExDeviceFailure,
+    ModbusExBusy,
+    ModbusExTargetNoResponse,
+    ModbusExOther,
+    ModbusBadAddress,
+    ModbusBadFunction,
+    ModbusBadCount,
+    ModbusPastEnd,
+    ModbusBadInterval,
+    ModbusNotNumber,
+    FrameModbusRequest,
+    FrameModbusFunction,
+    FrameModbusRegisters,
+    FrameModbusReply,
+    FrameModbusException,
+
     Count
 };
 
