@@ -206,6 +206,35 @@ enum class TextKey {
     FrameNoReply,
     FrameComma,
 
+    // The MODBUS check window.
+    MenuModbusCheck,
+    CheckCaption,
+    CheckGatewayPortLabel,
+    CheckAddrLabel,
+    CheckFunctionLabel,
+    ItemFunctionHolding,
+    ItemFunctionInput,
+    CheckStartLabel,
+    CheckCountLabel,
+    CheckIntervalLabel,
+    CheckUnsigned32,
+    CheckReadOnce,
+    CheckStartPolling,
+    CheckStopPolling,
+    CheckColumnRegister,
+    CheckColumnHex,
+    CheckColumnUnsigned,
+    CheckColumnSigned,
+    CheckColumnFloat,
+    CheckColumnU32,
+    CheckColumnChosen,
+    CheckNotRead,
+    CheckAnswered,
+    CheckStatusLine,
+    CheckPollingNote,
+    MsgCheckIntervalRange,
+    MsgCheckSelectRate,
+
     Count
 };
 

@@ -14,6 +14,8 @@ std::string CKT5530Dlg::ScanHintText() const
 
 void CKT5530Dlg::OnBnClickedRead()
 {
+    // The read needs the port at its own line: a running check stops first.
+    StopModbusPolling();
     if (!m_serial.m_bOpen) {
         AppMessageBox(Text(TextKey::MsgPortNotOpen));
         return;
@@ -45,6 +47,7 @@ void CKT5530Dlg::OnBnClickedRead()
 
 void CKT5530Dlg::OnBnClickedWrite()
 {
+    StopModbusPolling();
     if (!m_bParamsRead) {
         AppMessageBox(Text(TextKey::MsgReadParamsFirst));
         return;
