@@ -135,3 +135,9 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
 }
 
 void SetTransactTrace(TransactTrace trace) { Trace() = std::move(trace); }
+
+void TraceFrame(FrameKind kind, const std::uint8_t* data, std::size_t n)
+{
+    if (Trace())
+        Trace()(kind, data, n);
+}

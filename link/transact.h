@@ -54,3 +54,7 @@ DWORD TransactQuietly(CSerialPort& port, std::uint8_t* request, DWORD requestLen
 // with n 0 when nothing was stored.
 using TransactTrace = std::function<void(FrameKind kind, const std::uint8_t* data, std::size_t n)>;
 void SetTransactTrace(TransactTrace trace);
+
+// Hands one frame to the observer, if one is set: for the other exchanges on
+// the same line (the MODBUS check), so that their frames are traced alike.
+void TraceFrame(FrameKind kind, const std::uint8_t* data, std::size_t n);

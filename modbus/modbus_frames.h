@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "texts/texts.h"
+
 constexpr std::uint8_t MODBUS_READ_HOLDING = 0x03;
 constexpr std::uint8_t MODBUS_READ_INPUT = 0x04;
 constexpr std::uint8_t MODBUS_EXCEPTION_BIT = 0x80;
@@ -77,3 +79,17 @@ ModbusReply JudgeModbusReply(const ModbusRead& read, const std::uint8_t* bytes, 
 // exception its code and meaning ("异常 02：非法数据地址"); for PortGone
 // "端口已断开：<name>" (portName). Empty for Answered.
 std::string ModbusOutcomeText(const ModbusReply& reply, const std::string& portName);
+// The same in language (the traffic view's lines keep the language they were written in).
+std::string ModbusOutcomeTextIn(const ModbusReply& reply, const std::string& portName, TextLanguage language);
+// An exception code's text: "异常 02：非法数据地址", or "异常 07" for a code without a name.
+std::string ModbusExceptionText(std::uint8_t code, TextLanguage language);
+
+// The read a request frame asks for, when data is a whole MODBUS read
+// request (8 bytes, function 03 or 04, its CRC right); false otherwise.
+bool ParseModbusRead(const std::uint8_t* data, std::size_t n, ModbusRead& read);
+
+// Where a reply to read that starts with bytes[0..n-1] ends by its own bytes:
+// 5 for an exception of this function, 5 + the byte count for a reply of it;
+// 0 while they do not say, or when the bytes are not from this address and
+// function.
+std::size_t ModbusFrameLength(const ModbusRead& read, const std::uint8_t* bytes, std::size_t n);

@@ -16,10 +16,43 @@ std::uint8_t RequestCommand(const std::uint8_t* data, std::size_t n)
     return command == CMD_READ_PARAMS || command == CMD_WRITE_PARAMS ? command : 0;
 }
 
+std::string TwoHex(long value)
+{
+    const char digits[] = "0123456789ABCDEF";
+    return {digits[(value >> 4) & 0xF], digits[value & 0xF]};
+}
+
+std::string ModbusRequestMeaning(const ModbusRead& read, const FrameMeaningTexts& texts)
+{
+    return std::string(texts.modbusRequest) + texts.comma + texts.address + std::to_string(read.address) +
+           texts.comma + texts.modbusFunction + TwoHex(read.function) + texts.comma +
+           TextWithIn(TextKey::FrameModbusRegisters, texts.language,
+                      {ModbusRegisterNotation(read.function, read.start), std::to_string(read.count)});
+}
+
+std::string ModbusReplyMeaning(const ModbusRead& read, const std::uint8_t* data, std::size_t n,
+                               const FrameMeaningTexts& texts)
+{
+    const ModbusReply reply = JudgeModbusReply(read, data, n);
+    switch (reply.outcome) {
+    case ModbusOutcome::Answered:
+        return std::string(texts.modbusReply) + texts.comma + texts.crcRight;
+    case ModbusOutcome::Exception:
+        return std::string(texts.modbusException) + ModbusExceptionText(reply.exceptionCode, texts.language);
+    case ModbusOutcome::CrcError:
+        return std::string(texts.modbusReply) + texts.comma + texts.crcWrong;
+    default:
+        return std::string(texts.modbusReply) + texts.comma + ModbusOutcomeTextIn(reply, "", texts.language);
+    }
+}
+
 std::string RequestMeaning(FrameContext& context, const std::uint8_t* data, std::size_t n,
                            const FrameMeaningTexts& texts)
 {
     context.requestCommand = RequestCommand(data, n);
+    context.modbus = context.requestCommand == 0 && ParseModbusRead(data, n, context.modbusRead);
+    if (context.modbus)
+        return ModbusRequestMeaning(context.modbusRead, texts);
     if (context.requestCommand == 0)
         return texts.otherRequest;
     return std::string(context.requestCommand == CMD_READ_PARAMS ? texts.readRequest : texts.writeRequest) +
@@ -31,6 +64,8 @@ std::string ReplyMeaning(const FrameContext& context, const std::uint8_t* data, 
 {
     if (n == 0)
         return texts.noReply;
+    if (context.modbus)
+        return ModbusReplyMeaning(context.modbusRead, data, n, texts);
     const ReplyVerdict verdict = JudgeReply(data, n);
     // A frame that passed the CRC test and still failed is one of the gateway's error replies.
     if (verdict.result == XFER_FAILED && verdict.accepted != 0 && verdict.message)
@@ -99,5 +134,10 @@ FrameMeaningTexts FrameMeaningTextsIn(TextLanguage language)
         t(TextKey::FrameEchoMeaning),
         t(TextKey::FrameNoReply),
         t(TextKey::FrameComma),
+        t(TextKey::FrameModbusRequest),
+        t(TextKey::FrameModbusFunction),
+        t(TextKey::FrameModbusReply),
+        t(TextKey::FrameModbusException),
+        language,
     };
 }

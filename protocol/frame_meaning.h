@@ -1,7 +1,8 @@
 #pragma once
 // What a frame on the line is: a read or write request and the address it
 // carries, the reply to it and whether its CRC holds, one of the gateway's
-// error replies, an echo of the request, or no answer. The window's traffic
+// error replies, an echo of the request, or no answer; a MODBUS read request
+// of the MODBUS check and its reply or exception likewise. The window's traffic
 // view and kt5530ctl --trace write it after the hex, so both say the same.
 #include <chrono>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "link/frame_trace.h"
+#include "modbus/modbus_frames.h"
 #include "texts/texts.h"
 
 // Every word the meanings and the window's trace lines use, taken from the
@@ -30,6 +32,12 @@ struct FrameMeaningTexts {
     const char* echo;
     const char* noReply;
     const char* comma;         // between the parts of a meaning
+    // The MODBUS check's frames.
+    const char* modbusRequest;
+    const char* modbusFunction;  // before the request's function
+    const char* modbusReply;
+    const char* modbusException; // before the exception's code and meaning
+    TextLanguage language = TextLanguage::Chinese;  // of the MODBUS replies' judgements
 };
 
 // The words in language. kt5530ctl --trace explains frames in Chinese.
@@ -39,6 +47,9 @@ FrameMeaningTexts FrameMeaningTextsIn(TextLanguage language);
 // request (0 before any request, and after one of neither command).
 struct FrameContext {
     std::uint8_t requestCommand = 0;
+    // The last request was a MODBUS read (the MODBUS check): this one.
+    bool modbus = false;
+    ModbusRead modbusRead;
 };
 
 // The meaning of one frame in texts' words. A reply is read in the light of

@@ -29,6 +29,7 @@ kt_windows_test(protocol_portable protocol/device_params_test.cpp protocol/frame
 kt_windows_test(settings_portable settings/settings_table_test.cpp settings/settings_location_test.cpp
   settings/params_folder_test.cpp settings/language_setting_test.cpp)
 kt_windows_test(texts_portable texts/text_table_test.cpp)
+kt_windows_test(modbus_portable modbus/modbus_frames_test.cpp modbus/register_values_test.cpp)
 # What only Windows has: its backends, against the COM ports the harness
 # provides. The serial tests share the Linux-side peers: one at a time.
 add_executable(test_win32 win32/settings_win32_test.cpp win32/serial_win32_test.cpp

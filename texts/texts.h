@@ -206,6 +206,31 @@ enum class TextKey {
     FrameNoReply,
     FrameComma,
 
+    // The MODBUS check's messages.
+    ModbusNoReply,
+    ModbusCrcError,
+    ModbusStray,
+    ModbusByteCount,
+    ModbusException,
+    ModbusExIllegalFunction,
+    ModbusExIllegalAddress,
+    ModbusExIllegalValue,
+    ModbusExDeviceFailure,
+    ModbusExBusy,
+    ModbusExTargetNoResponse,
+    ModbusExOther,
+    ModbusBadAddress,
+    ModbusBadFunction,
+    ModbusBadCount,
+    ModbusPastEnd,
+    ModbusBadInterval,
+    ModbusNotNumber,
+    FrameModbusRequest,
+    FrameModbusFunction,
+    FrameModbusRegisters,
+    FrameModbusReply,
+    FrameModbusException,
+
     // The MODBUS check window.
     MenuModbusCheck,
     CheckCaption,
@@ -232,7 +257,6 @@ enum class TextKey {
     CheckAnswered,
     CheckStatusLine,
     CheckPollingNote,
-    MsgCheckIntervalRange,
     MsgCheckSelectRate,
 
     Count

@@ -56,10 +56,8 @@ CheckRefusal ReadCheckFields(const CheckFields& fields, bool polling, CheckReque
         return {};
     if (!ReadEditInt(fields.interval, interval))
         return Refuse(IDC_CHECK_INTERVAL, Text(TextKey::MsgEnterInteger));
-    if (interval < CHECK_INTERVAL_MIN_MS || interval > CHECK_INTERVAL_MAX_MS)
-        return Refuse(IDC_CHECK_INTERVAL,
-                      TextWith(TextKey::MsgCheckIntervalRange,
-                               {std::to_string(CHECK_INTERVAL_MIN_MS), std::to_string(CHECK_INTERVAL_MAX_MS)}));
+    if (interval < CHECK_INTERVAL_MIN_MS)
+        return Refuse(IDC_CHECK_INTERVAL, Text(TextKey::ModbusBadInterval));
     request.intervalMs = interval;
     return {};
 }

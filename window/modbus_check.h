@@ -11,7 +11,6 @@
 #include "window/modbus_check_controls.h"
 
 constexpr int CHECK_INTERVAL_MIN_MS = 100;
-constexpr int CHECK_INTERVAL_MAX_MS = 3600000;  // an hour
 // A first opening shows these.
 constexpr int CHECK_DEFAULT_COUNT = 10;
 constexpr int CHECK_DEFAULT_INTERVAL_MS = 1000;
@@ -60,8 +59,7 @@ struct CheckRefusal {
 // Reads the fields; the interval counts only for polling. Numbers are read
 // as the form's edits are (ReadEditInt): text in a number field is refused,
 // as are an address outside 1..247, a count outside 1..125, a first register
-// outside 0..65535, a read past register 65535 and an interval outside
-// 100..3600000 ms.
+// outside 0..65535, a read past register 65535 and an interval below 100 ms.
 CheckRefusal ReadCheckFields(const CheckFields& fields, bool polling, CheckRequest& request);
 
 // The registers as a master's table: per register its number as masters

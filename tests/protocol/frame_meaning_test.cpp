@@ -69,7 +69,9 @@ TEST(FrameMeaning, SaysWhatEachFrameIsInTheLightOfTheRequestBefore)
         {"read request to broadcast", nullptr, FrameKind::Sent, READ_TO_0, "读请求，地址 0"},
         {"write request", nullptr, FrameKind::Sent, writeTo7, "写请求，地址 7"},
         {"unknown command", nullptr, FrameKind::Sent, other, "未知请求"},
-        {"no tag", nullptr, FrameKind::Sent, Sealed({0x01, 0x03, 0x00, 0x00, 0x00, 0x01}), "未知请求"},
+        {"no tag", nullptr, FrameKind::Sent, Sealed({0x01, 0x06, 0x00, 0x00, 0x00, 0x01}), "未知请求"},
+        {"a MODBUS read of the MODBUS check", nullptr, FrameKind::Sent, Sealed({0x01, 0x03, 0x00, 0x00, 0x00, 0x01}),
+         "MODBUS 读请求，地址 1，功能 03，寄存器 40001 起 1 个"},
         {"shorter than a header", nullptr, FrameKind::Sent, {0x56, 0x4F, 0x52}, "未知请求"},
 
         {"read reply", &READ_TO_1, FrameKind::Received, ReadReply(), "读应答，CRC 正确"},

@@ -257,7 +257,7 @@ TEST(ModbusCheck, BadInputIsRefusedAndSendsNothing)
         {"text as address", IDC_CHECK_ADDR, "abc", false, "请输入一个整数。"},
         {"text as count", IDC_CHECK_COUNT, "十", true, "请输入一个整数。"},
         {"empty first register", IDC_CHECK_START, "", false, "请输入一个整数。"},
-        {"interval 99", IDC_CHECK_INTERVAL, "99", true, "轮询间隔请输入 100 至 3600000 之间的整数（毫秒）。"},
+        {"interval 99", IDC_CHECK_INTERVAL, "99", true, "轮询间隔应不少于 100 ms"},
         {"text as interval", IDC_CHECK_INTERVAL, "fast", true, "请输入一个整数。"},
     };
     CheckWindow w;
