@@ -15,8 +15,9 @@ int FieldOf(ModbusReadProblem problem)
     switch (problem) {
     case ModbusReadProblem::Address: return IDC_CHECK_ADDR;
     case ModbusReadProblem::Function: return IDC_CHECK_FUNCTION;
-    case ModbusReadProblem::Count:
-    case ModbusReadProblem::PastEnd: return IDC_CHECK_COUNT;
+    case ModbusReadProblem::Count: return IDC_CHECK_COUNT;
+    // The count is right by itself by then: the first register is too high for it.
+    case ModbusReadProblem::PastEnd: return IDC_CHECK_START;
     case ModbusReadProblem::None: break;
     }
     return 0;

@@ -122,7 +122,7 @@ std::vector<std::uint16_t> CdabRegisters()
     return {first, second, 1, 2, 0xFFFF};
 }
 
-std::time_t FixedClock() { return 1797584400; }  // a fixed moment; shown in local time
+std::time_t CheckClock() { return 1797584400; }  // a fixed moment; shown in local time
 
 std::string LocalTime(std::time_t when)
 {
@@ -137,7 +137,7 @@ std::string LocalTime(std::time_t when)
 struct CheckWindow {
     RegisterServer server;
     LogicHarness h;
-    WallClock previousClock = SetWallClock(&FixedClock);
+    WallClock previousClock = SetWallClock(&CheckClock);
 
     explicit CheckWindow(std::vector<std::uint16_t> registers = CdabRegisters(), int hangUpAt = 0)
         : server(std::move(registers), hangUpAt)
@@ -212,7 +212,7 @@ TEST(ModbusCheck, ReadOnceFillsTheTableAtTheChecksLineAndPutsThePortsLineBack)
     EXPECT_EQ(check.Row(4)[2], "65535");
     EXPECT_EQ(check.Row(4)[3], "-1");
     EXPECT_EQ(check.Row(4)[static_cast<std::size_t>(chosen)], "") << "the last register has no pair";
-    EXPECT_EQ(check.GetText(IDC_CHECK_STATUS), LocalTime(FixedClock()) + "  正常应答，5 个寄存器");
+    EXPECT_EQ(check.GetText(IDC_CHECK_STATUS), LocalTime(CheckClock()) + "  正常应答，5 个寄存器");
     // The frames are in the traffic view like every other exchange.
     EXPECT_EQ(w.dlg().Traffic().lines.size(), 2u);
 
@@ -227,7 +227,7 @@ TEST(ModbusCheck, ReadOnceFillsTheTableAtTheChecksLineAndPutsThePortsLineBack)
     // In English the same table speaks English.
     w.dlg().OnSysCommand(IDM_LANGUAGE);
     EXPECT_EQ(check.Column("Float ABCD (form)"), check.table.chosenColumn);
-    EXPECT_EQ(check.GetText(IDC_CHECK_STATUS), LocalTime(FixedClock()) + "  Answered, 5 registers");
+    EXPECT_EQ(check.GetText(IDC_CHECK_STATUS), LocalTime(CheckClock()) + "  Answered, 5 registers");
     EXPECT_EQ(w.check().at(IDC_CHECK_READ_ONCE).text, "Read once");
     EXPECT_EQ(w.check().GetText(IDC_CHECK_FUNCTION), "03 Read holding registers");
 }
@@ -301,7 +301,7 @@ TEST(ModbusCheck, PollingFollowsTheTimerAndEndsOnAPulledAdapterWithOneMessage)
     EXPECT_FALSE(w.check().at(IDC_CHECK_COUNT).enabled);
     EXPECT_TRUE(w.check().at(IDC_CHECK_STOP_POLL).enabled);
     EXPECT_EQ(w.check().GetText(IDC_CHECK_STATUS),
-              LocalTime(FixedClock()) + "  正常应答，5 个寄存器（每 250 ms 轮询）");
+              LocalTime(CheckClock()) + "  正常应答，5 个寄存器（每 250 ms 轮询）");
     EXPECT_EQ(w.PortRate(), 9600u) << "the port's own line between polls";
 
     w.dlg().OnModbusCheckTimer();
@@ -318,7 +318,7 @@ TEST(ModbusCheck, PollingFollowsTheTimerAndEndsOnAPulledAdapterWithOneMessage)
     EXPECT_EQ(w.h.ui.at(IDC_OPEN_PORT).text, "打开端口");
     EXPECT_TRUE(w.check().at(IDC_CHECK_READ_ONCE).enabled);
     EXPECT_FALSE(w.check().at(IDC_CHECK_STOP_POLL).enabled);
-    EXPECT_EQ(w.check().GetText(IDC_CHECK_STATUS), LocalTime(FixedClock()) + "  端口已断开：" + port);
+    EXPECT_EQ(w.check().GetText(IDC_CHECK_STATUS), LocalTime(CheckClock()) + "  端口已断开：" + port);
     // What was read stays in the table.
     EXPECT_EQ(w.check().table.rows.size(), 5u);
 
