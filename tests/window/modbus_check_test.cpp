@@ -4,116 +4,18 @@
 // adapter, the configuration window's commands stop it first, and the port
 // gets its own line back after every read.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstring>
-#include <mutex>
-#include <thread>
-
-#include "link/crc16.h"
 #include "modbus/register_values.h"
 #include "platform/wall_clock.h"
 #include "support/line_probe.h"
-#include "support/pty_peer.h"
+#include "support/register_server.h"
 #include "window/control_ids.h"
 #include "window/menu_commands.h"
 #include "window/modbus_check_view.h"
 #include "logic_harness.h"
 
 namespace {
-// Answers reads of holding and input registers at one address from a table
-// of registers, noting the line's rate as each request arrives; hangs its
-// line up (a pulled adapter) when request number hangUpAt comes.
-class RegisterServer {
-public:
-    explicit RegisterServer(std::vector<std::uint16_t> registers, int hangUpAt = 0)
-        : m_registers(std::move(registers)), m_hangUpAt(hangUpAt), m_thread([this] { Run(); })
-    {
-    }
-    ~RegisterServer()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    const std::string& path() const { return m_pair.slavePath(); }
-    // The line's rate at each request, in order.
-    std::vector<unsigned> RequestRates() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_rates;
-    }
-    std::size_t BytesReceived() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_received;
-    }
-
-private:
-    void Run()
-    {
-        std::vector<std::uint8_t> in;
-        while (!m_stop) {
-            pollfd p{m_pair.master(), POLLIN, 0};
-            if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN))
-                continue;
-            std::uint8_t buf[256];
-            const ssize_t n = read(m_pair.master(), buf, sizeof buf);
-            if (n <= 0)
-                continue;
-            in.insert(in.end(), buf, buf + n);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_received += static_cast<std::size_t>(n);
-            }
-            while (in.size() >= MODBUS_READ_REQUEST_SIZE) {
-                const std::vector<std::uint8_t> request(in.begin(), in.begin() + MODBUS_READ_REQUEST_SIZE);
-                in.erase(in.begin(), in.begin() + MODBUS_READ_REQUEST_SIZE);
-                Answer(request);
-                if (m_pair.master() < 0)
-                    return;
-            }
-        }
-    }
-    void Answer(const std::vector<std::uint8_t>& request)
-    {
-        int number = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_rates.push_back(ProbeLine(m_pair.master()).outSpeed);
-            number = static_cast<int>(m_rates.size());
-        }
-        if (number == m_hangUpAt) {
-            m_pair.Close();
-            return;
-        }
-        if (!CrcTrailerMatches(request.data(), request.size()) || request[0] != 1 ||
-            (request[1] != MODBUS_READ_HOLDING && request[1] != MODBUS_READ_INPUT))
-            return;
-        const std::size_t start = static_cast<std::size_t>(request[2] << 8 | request[3]);
-        const std::size_t count = static_cast<std::size_t>(request[4] << 8 | request[5]);
-        std::vector<std::uint8_t> reply = {request[0], request[1], static_cast<std::uint8_t>(2 * count)};
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint16_t value = start + i < m_registers.size() ? m_registers[start + i] : 0;
-            reply.push_back(static_cast<std::uint8_t>(value >> 8));
-            reply.push_back(static_cast<std::uint8_t>(value));
-        }
-        reply.resize(reply.size() + 2);
-        SealCrcTrailer(reply.data(), reply.size());
-        ASSERT_EQ(write(m_pair.master(), reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
-    }
-
-    PtyPair m_pair;
-    std::vector<std::uint16_t> m_registers;
-    int m_hangUpAt;
-    mutable std::mutex m_mutex;
-    std::vector<unsigned> m_rates;
-    std::size_t m_received = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 // 4.25 as the gateway sends it in the CDAB order, then 1, 2 and 0xFFFF.
 std::vector<std::uint16_t> CdabRegisters()
 {
