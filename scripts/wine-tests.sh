@@ -102,5 +102,5 @@ wine wineboot </dev/null >/dev/null 2>&1 || true
 export KT_WINE_RUN_DIR=$run KT_LINUX_BUILD=$linux_build
 export KT_COM_SIM=COM5 KT_COM_SILENT=COM6 KT_COM_BAD_TRAILER=COM7 KT_COM_PAIR_A=COM8 KT_COM_PAIR_B=COM9
 export KT_COM_HANGS_UP=COM10
-export KT_PTY_SIM=$com5
+export KT_PTY_SIM=$com5 KT_PTY_PAIR_B=${pair[1]}
 ctest --test-dir "$win_build" --output-on-failure -j"${KT_JOBS:-2}" "$@" </dev/null

@@ -48,7 +48,8 @@ foreach(case
     scan_finds_the_simulator_after_the_given_settings scan_skips_a_rate_wine_runs_at_38400_without_a_message
     ports_lists_the_registered_ports_in_order windows_simulator_serves_windows_tool_over_a_port_pair
     simulator_pty_and_link_options_are_linux_only file_names_the_code_page_lacks_reach_both_programs
-    ctrl_c_ends_a_scan_between_tries_wine_lets_a_second_opener_in)
+    ctrl_c_ends_a_scan_between_tries_wine_lets_a_second_opener_in
+    windows_simulator_answers_a_modbus_master_and_restarts_after_a_write)
   add_test(NAME win32.tools.${case} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/ctl_wine_test.sh ${case})
   set_tests_properties(win32.tools.${case} PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_serial_peers)
 endforeach()

@@ -154,6 +154,14 @@ TEST(Sim, AnswersToRequestFrames)
         {"block address not 00 24", badLength, {0x01, 0xFE, 0x66, 0xE0, 0x4A}},
         {"write", WriteRequest(1, block), {0x01, 0xFE, 0x00, 0x60, 0x60}},
         {"write with a stale block CRC", WriteRequest(1, staleCrc), {0x01, 0xFE, 0x67, 0x21, 0x8A}},
+        // A plant's master on the same line: 8 bytes with their CRC.
+        {"MODBUS read", {0x01, 0x03, 0x00, 0x00, 0x00, 0x02, 0xC4, 0x0B},
+         {0x01, 0x03, 0x04, 0x40, 0x88, 0x00, 0x00, 0x6F, 0xD9}},
+        {"MODBUS read after line noise",
+         Bytes{0xFF, 0x00, 0x56} + Bytes{0x01, 0x04, 0x00, 0x00, 0x00, 0x01, 0x31, 0xCA},
+         {0x01, 0x04, 0x02, 0x40, 0x88, 0x88, 0x96}},
+        {"read after a MODBUS request's broken-off start", Bytes{0x01, 0x03, 0x00, 0x00} + ReadRequest(1),
+         ReadReply(1)},
     };
     SimProcess sim({});
     ASSERT_TRUE(sim.started()) << sim.stderrText();
@@ -365,6 +373,8 @@ TEST(Sim, RefusesBadArguments)
         {"--parity", "Mark"},  {"--stop", "3"},           {"--short-read", "41"},
         {"--frobnicate"},      {"--block-hex", "80 25"},  {"--block-hex", "zz"},
         {"--block-file", "a", "--block-hex", "00"},       {"--link"},
+        {"--modbus-port", "rs422"}, {"--modbus-port"},    {"--failing-channel", "0"},
+        {"--failing-channel", "9"},
     };
     for (const auto& args : cases) {
         SimProcess sim(args);

@@ -163,6 +163,29 @@ file_names_the_code_page_lacks_reach_both_programs)
   ctl_exe --port "$KT_COM_PAIR_B" read >"$tmp/win.txt" 2>"$tmp/err" || fail "read: $(cat "$tmp/err" "$tmp/sim.err")"
   tr -d '\r' <"$tmp/win.txt" | grep -qx 'hartInterval=41' || fail "block file not used: $(cat "$tmp/sim.err")"
   ;;
+windows_simulator_answers_a_modbus_master_and_restarts_after_a_write)
+  # The master is the Linux end of the pair (raw bytes, a pseudo-terminal
+  # carries no rate); the block is written by kt5530ctl.exe on the other COM
+  # port of the pair, which Wine and the simulator share.
+  "$wine_run" "$win_build/kt5530-sim.exe" --port "$KT_COM_PAIR_A" --restart-after-write --verbose \
+    >"$tmp/sim.out" 2>"$tmp/sim.err" </dev/null &
+  bg+=($!)
+  for _ in $(seq 200); do [ -s "$tmp/sim.out" ] && break; sleep 0.05; done
+  # Register 0..1 (channel 1's PV, 4.25) by function 03: the reply before its CRC.
+  modbus_read() {
+    exec 3<>"$KT_PTY_PAIR_B"
+    printf '\x01\x03\x00\x00\x00\x02\xC4\x0B' >&3
+    timeout 5 head -c 9 <&3 | od -An -tx1 | tr -s ' \n' ' ' | cut -c2-21
+    exec 3>&-
+  }
+  [ "$(modbus_read)" = "01 03 04 40 88 00 00" ] || fail "ABCD read: $(cat "$tmp/sim.err")"
+  printf 'floatFormat=3\nrs485Baud=19200\n' >"$tmp/change.txt"
+  ctl_exe --port "$KT_COM_PAIR_B" write "$(winepath -w "$tmp/change.txt" 2>/dev/null)" >"$tmp/out" 2>"$tmp/err" ||
+    fail "write: $(cat "$tmp/err" "$tmp/sim.err")"
+  grep -q 'restarted: line at 19200 baud, parity None, 1 stop bit(s)' "$tmp/sim.err" ||
+    fail "no restart: $(cat "$tmp/sim.err")"
+  [ "$(modbus_read)" = "01 03 04 00 00 40 88" ] || fail "CDAB read after the restart: $(cat "$tmp/sim.err")"
+  ;;
 simulator_pty_and_link_options_are_linux_only)
   "$wine_run" "$win_build/kt5530-sim.exe" </dev/null >/dev/null 2>"$tmp/err" && fail "started without --port"
   grep -q 'pseudo-terminals are Linux-only: give --port COMn' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"

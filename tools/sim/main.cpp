@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/serial_port.h"
 #include "platform/program_args.h"
 #include "platform/std_descriptors.h"
 #include "sim_faults.h"
@@ -89,10 +90,44 @@ void Reply(SimLine& line, const std::vector<ReplyPiece>& pieces, double charNs, 
     }
 }
 
-int Run(const SimOptions& o)
+const char* const PARITY_NAMES[] = {"None", "Odd", "Even"};
+
+// A power cycle: the gateway takes the port settings of a written block only
+// when it starts, so the line moves to the block's settings for the port it
+// stands for. Settings no line could take leave it as it was.
+void Restart(SimLine& line, SimOptions& o, const SimGateway& gateway)
+{
+    const DeviceParams& b = gateway.block;
+    const bool rs232 = gateway.modbusPort == SimModbusPort::Rs232;
+    const std::uint32_t baud = rs232 ? b.rs232Baud : b.rs485Baud;
+    const int parity = rs232 ? b.rs232Parity : b.rs485Parity;
+    const int stopBits = rs232 ? b.rs232StopBits : b.rs485StopBits;
+    const std::string parityName = parity <= 2 ? PARITY_NAMES[parity] : std::to_string(parity);
+    const std::string settings = std::to_string(baud) + " baud, parity " + parityName + ", " +
+                                 std::to_string(stopBits) + " stop bit(s)";
+    if (baud < 50 || baud > 4000000 || parity > 2 || stopBits < 1 || stopBits > 2) {
+        Log("restarted; the block's port settings (" + settings + ") cannot be used, the line stays as it was");
+        return;
+    }
+    o.baud = baud;
+    o.parity = parity;
+    o.stopBits = stopBits;
+    if (line.isPty) {
+        line.port.m_dwBaudRate = baud;
+        line.port.m_fBitsPerChar = static_cast<float>(SimBitsPerChar(o));
+    } else if (SetPortLine(line.port, baud, parity, stopBits == 2 ? 1 : 0) != SerialLineResult::Set) {
+        Log("restarted; the port does not take " + settings);
+        return;
+    }
+    Log("restarted: line at " + settings);
+}
+
+int Run(SimOptions o)
 {
     SimGateway gateway;
     gateway.address = static_cast<std::uint8_t>(o.address);
+    gateway.modbusPort = o.modbusPort;
+    gateway.failingChannels = o.failingChannels;
     gateway.block = ExampleDeviceParams();
     std::string error;
     if (!o.blockHex.empty() && !ParseBlockHex(o.blockHex, gateway.block, error)) {
@@ -135,9 +170,14 @@ int Run(const SimOptions& o)
     std::printf("%s\n", line.path.c_str());
     std::fflush(stdout);
 
-    const double charNs = SimBitsPerChar(o) * 1e9 / o.baud;
-    // A request whose bytes stop coming for this long is abandoned.
-    const int idleGapMs = std::max(100, static_cast<int>(4 * charNs / 1e6) + 1);
+    double charNs = 0;
+    int idleGapMs = 0;
+    auto timeLine = [&] {
+        charNs = SimBitsPerChar(o) * 1e9 / o.baud;
+        // A request whose bytes stop coming for this long is abandoned.
+        idleGapMs = std::max(100, static_cast<int>(4 * charNs / 1e6) + 1);
+    };
+    timeLine();
     std::uint32_t garbageSeed = 0;
     long cleanLeft = o.faultSkip;
     long faultsLeft = o.faultCount;
@@ -149,7 +189,16 @@ int Run(const SimOptions& o)
     long requests = 0;
     bool hangUp = false;
 
+    auto restart = [&] {
+        Restart(line, o, gateway);
+        timeLine();
+        // What was arriving is lost with the power.
+        assembler.Reset();
+    };
+
     while (!StopRequested() && !hangUp) {
+        if (TakeRestartRequest())
+            restart();
         int n = ReadLine(line, buf, sizeof buf, assembler.Pending() ? idleGapMs : 500);
         if (n < 0) {
             Log("the line is gone");
@@ -233,6 +282,10 @@ int Run(const SimOptions& o)
             if (pieces.empty() && o.verbose)
                 Log("reply withheld");
             Reply(line, pieces, charNs, o.verbose);
+            if (answer.stored && o.restartAfterWrite) {
+                restart();
+                break;
+            }
         }
     }
     if (!o.link.empty())

@@ -5,7 +5,10 @@
 #include <vector>
 
 // Collects received bytes and hands out whole requests: from the tag, 13 bytes
-// for a read and 49 for a write. Bytes before a tag are line noise and dropped.
+// for a read and 49 for a write; and MODBUS requests of a plant's master,
+// told by their shape: 8 bytes whose last two are their CRC (a read, or
+// another function of that length). Other bytes before a request are line
+// noise and dropped.
 class RequestAssembler {
 public:
     void Add(const std::uint8_t* data, std::size_t n);
@@ -18,6 +21,16 @@ public:
 private:
     std::vector<std::uint8_t> m_buf;
 };
+
+// The length of the MODBUS requests the simulator answers.
+constexpr std::size_t SIM_MODBUS_REQUEST_SIZE = 8;
+
+// True for a frame Next handed out as a MODBUS request (the gateway's own
+// requests are 13 or 49 bytes long).
+inline bool IsModbusRequest(const std::vector<std::uint8_t>& frame)
+{
+    return frame.size() == SIM_MODBUS_REQUEST_SIZE;
+}
 
 // Reply status codes of the gateway.
 constexpr std::uint8_t SIM_REPLY_CRC_ERROR = 0x81;    // request trailer wrong

@@ -37,6 +37,8 @@ DeviceParams ExampleDeviceParams()
 
 SimAnswer HandleRequest(SimGateway& gateway, const std::vector<std::uint8_t>& frame)
 {
+    if (IsModbusRequest(frame))
+        return HandleModbusRequest(gateway, frame);
     SimAnswer a;
     std::uint8_t to = frame[7];
     if (to != gateway.address && to != 0) {

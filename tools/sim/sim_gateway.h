@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "protocol/device_params.h"
+#include "sim_modbus.h"
 
 struct SimGateway {
     DeviceParams block;
     std::uint8_t address = 1;
+    SimModbusPort modbusPort = SimModbusPort::Rs485;  // the port a MODBUS master is on
+    std::uint8_t failingChannels = 0;                  // bit n-1: channel n's instrument does not answer
 };
 
 struct SimAnswer {
@@ -18,7 +21,8 @@ struct SimAnswer {
     std::string note;                 // what happened, for the log
 };
 
-// How the gateway answers one whole request (13 or 49 bytes from the tag on).
+// How the gateway answers one whole request: its own (13 or 49 bytes from
+// the tag on) or a MODBUS request (8 bytes, see sim_modbus.h).
 SimAnswer HandleRequest(SimGateway& gateway, const std::vector<std::uint8_t>& frame);
 
 // The block a fresh simulator starts from: both ports 9600 8N1 at address 1,

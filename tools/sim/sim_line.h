@@ -48,7 +48,12 @@ bool PublishLink(const std::string& link, const std::string& target, std::string
 // Removes link if it still points to target.
 void RemoveLink(const std::string& link, const std::string& target);
 
-// SIGINT and SIGTERM (Ctrl+C and closing the console on Windows) ask the main
-// loop to stop instead of ending the process.
+// SIGINT, SIGTERM and SIGHUP (Ctrl+C and closing the console on Windows)
+// ask the main loop to stop instead of ending the process.
 void InstallStopSignals();
 bool StopRequested();
+
+// SIGUSR1 (Linux) asks for a restart, as a power cycle of the gateway: true
+// once for each request, which it then clears. Never on Windows, where
+// --restart-after-write does it.
+bool TakeRestartRequest();

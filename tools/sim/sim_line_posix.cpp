@@ -18,8 +18,10 @@ const bool SIM_HAS_PSEUDO_TERMINALS = true;
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_restart = 0;
 
 void OnStopSignal(int) { g_stop = 1; }
+void OnRestartSignal(int) { g_restart = 1; }
 
 std::string Describe(const std::string& what)
 {
@@ -162,7 +164,17 @@ void InstallStopSignals()
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
+    sa.sa_handler = OnRestartSignal;
+    sigaction(SIGUSR1, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
 }
 
 bool StopRequested() { return g_stop != 0; }
+
+bool TakeRestartRequest()
+{
+    if (g_restart == 0)
+        return false;
+    g_restart = 0;
+    return true;
+}

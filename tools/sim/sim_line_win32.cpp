@@ -62,3 +62,5 @@ void RemoveLink(const std::string&, const std::string&) {}
 void InstallStopSignals() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 bool StopRequested() { return InterlockedCompareExchange(&g_stop, 0, 0) != 0; }
+
+bool TakeRestartRequest() { return false; }

@@ -31,6 +31,7 @@ constexpr IntOption INT_OPTIONS[] = {
     {"--split-gap", 0, 60000}, {"--short-read", 1, 40},     {"--reply-delay", 0, 600000},
     {"--fault-count", 0, 1000000000}, {"--fault-skip", 0, 1000000000},
     {"--hang-up-after", 0, 1000000000}, {"--echoes", 1, 10},
+    {"--failing-channel", 1, DEVICE_HART_CHANNELS},
 };
 
 void Store(SimOptions& o, const char* name, long v)
@@ -61,6 +62,8 @@ void Store(SimOptions& o, const char* name, long v)
         o.faultSkip = v;
     else if (!std::strcmp(name, "--echoes"))
         o.faults.echoes = static_cast<int>(v);
+    else if (!std::strcmp(name, "--failing-channel"))
+        o.failingChannels = static_cast<std::uint8_t>(o.failingChannels | 1u << (v - 1));
 }
 }  // namespace
 
@@ -91,6 +94,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
         }
         if (!std::strcmp(arg, "--bad-trailer")) {
             o.faults.badTrailer = true;
+            continue;
+        }
+        if (!std::strcmp(arg, "--restart-after-write")) {
+            o.restartAfterWrite = true;
             continue;
         }
         bool known = false;
@@ -124,6 +131,18 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& o, std::string& error)
                 return false;
             }
             *text = next;
+            ++i;
+            continue;
+        }
+        if (!std::strcmp(arg, "--modbus-port")) {
+            if (next && !strcasecmp(next, "rs485")) {
+                o.modbusPort = SimModbusPort::Rs485;
+            } else if (next && !strcasecmp(next, "rs232")) {
+                o.modbusPort = SimModbusPort::Rs232;
+            } else {
+                error = "--modbus-port needs rs485 or rs232";
+                return false;
+            }
             ++i;
             continue;
         }
@@ -171,7 +190,8 @@ void PrintSimHelp()
     std::printf(
         "Usage: kt5530-sim [OPTIONS]\n"
         "Stands in for a KT-5530 gateway on a serial line and answers the read and\n"
-        "write requests of the configuration tool.\n"
+        "write requests of the configuration tool, and the register reads of a\n"
+        "plant's MODBUS master (see MODBUS below).\n"
         "\n"
         "The line is a new pseudo-terminal unless --port is given (on Windows, where\n"
         "there are no pseudo-terminals, --port is required). The first line on\n"
@@ -221,6 +241,14 @@ void PrintSimHelp()
         "  --hang-up-after N  answer N requests, then hang the line up when the next\n"
         "                     one arrives and end (on a pseudo-terminal the client's\n"
         "                     port then fails as a pulled USB adapter does)\n"
+        "  --modbus-port P    rs485 or rs232 (default rs485): the gateway port the line\n"
+        "                     stands for; MODBUS requests are answered at that port's\n"
+        "                     address in the block, and a restart sets the line to\n"
+        "                     that port's rate, parity and stop bits\n"
+        "  --failing-channel N  channel N's instrument (1..8) does not answer; give it\n"
+        "                     again for more channels\n"
+        "  --restart-after-write  restart as after a power cycle once an accepted write\n"
+        "                     has been answered\n"
         "  --verbose          log every frame received and sent on standard error, in hex\n"
         "  --version          the program's version\n"
         "\n"
@@ -229,22 +257,32 @@ void PrintSimHelp()
         "work mode 0, interval 25, primary master, 5 preambles, float order 0,\n"
         "keep last value, highBaudRelay 0, extendedModes 1.\n"
         "\n"
+        "Restart: like the gateway, the simulator takes new port settings from a\n"
+        "written block only when it is powered off and on again. It starts on\n"
+        "--baud/--parity/--stop; a restart (--restart-after-write, or on Linux the\n"
+        "signal SIGUSR1) sets its line to the rate, parity and stop bits the block\n"
+        "holds for the --modbus-port port, for both kinds of request. Everything\n"
+        "else in a written block counts at once.\n"
+        "\n"
         "Answers: a read gets address FD 00, the 36 block bytes and the trailer (41\n"
         "bytes); an accepted write gets address FE 00 and the trailer (5 bytes). A\n"
         "request with a wrong trailer gets 81 00; block address/length bytes other\n"
         "than 00 24 get FE 66. Unknown command codes are ignored.\n\n"
         "%s"
         "\n"
-        "Faults (for tests; each applies to every reply, unless limited by\n"
-        "--fault-skip and --fault-count):\n"
+        "%s"
+        "\n"
+        "Faults (for tests; each applies to every reply, MODBUS replies included,\n"
+        "unless limited by --fault-skip and --fault-count):\n"
         "  --noise N          send N bytes of 0xF8..0xFF before the reply\n"
         "  --trailing N       send N surplus bytes after the reply\n"
         "  --silent           send no reply at all\n"
         "  --bad-trailer      corrupt the reply's trailer\n"
         "  --split N          send the reply in N writes with pauses between them\n"
         "  --split-gap MS     the pause between those writes (default 30)\n"
-        "  --short-read N     send only the first N bytes of a read reply, with a\n"
-        "                     valid trailer over them (1..40; below 3 just N bytes)\n"
+        "  --short-read N     send only the first N bytes of a read reply (of the block\n"
+        "                     or of registers), with a valid trailer over them (1..40;\n"
+        "                     below 3 just N bytes)\n"
         "  --reply-delay MS   wait MS before replying\n"
         "  --echoes N         send the request back N times before the reply (1..10),\n"
         "                     as a faulty adapter or line may; with --silent, copies\n"
@@ -252,5 +290,5 @@ void PrintSimHelp()
         "  --fault-skip N     send the first N replies without faults (e.g. 1: a\n"
         "                     write's own read goes through, its write reply not)\n"
         "  --fault-count K    then apply the faults to K replies only, and none after\n",
-        SIM_BLOCK_CHECKS_HELP);
+        SIM_BLOCK_CHECKS_HELP, SIM_MODBUS_HELP);
 }

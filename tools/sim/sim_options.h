@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sim_faults.h"
+#include "sim_modbus.h"
 
 struct SimOptions {
     std::string device;     // real serial port instead of a pseudo-terminal
@@ -18,6 +19,9 @@ struct SimOptions {
     long faultSkip = 0;     // replies sent clean before the faults begin
     bool echo = false;      // hand each request back before answering, as an echoing RS485 adapter does
     long hangUpAfter = -1;  // requests answered before the line hangs up at the next; -1 never
+    SimModbusPort modbusPort = SimModbusPort::Rs485;
+    std::uint8_t failingChannels = 0;  // bit n-1: channel n fails
+    bool restartAfterWrite = false;    // a power cycle after each accepted write
     bool verbose = false;
     bool help = false;
     bool version = false;
