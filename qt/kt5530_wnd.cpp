@@ -84,7 +84,14 @@ void CKT5530Wnd::FollowDevices(const QStringList& deviceFolders)
         Qt::QueuedConnection);
 }
 
-CKT5530Wnd::~CKT5530Wnd() = default;
+CKT5530Wnd::~CKT5530Wnd()
+{
+    // The logic first, while every control exists (it writes the settings
+    // back); then the check window, whose hiding then finds no logic to call.
+    m_logic.reset();
+    delete m_pCheckDlg;
+    m_pCheckDlg = nullptr;
+}
 
 void CKT5530Wnd::CreateControls()
 {

@@ -169,7 +169,6 @@ void CKT5530Dlg::OnModbusCheckReadOnce()
     if (!ReadCheckRequest(false, request))
         return;
     CWaitCursor wait;
-    m_check.request.intervalMs = request.intervalMs;
     CheckOnce(request);
 }
 

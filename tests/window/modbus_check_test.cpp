@@ -13,6 +13,7 @@
 #include "window/control_ids.h"
 #include "window/menu_commands.h"
 #include "window/modbus_check_view.h"
+#include "gateway_window.h"
 #include "logic_harness.h"
 
 namespace {
@@ -269,6 +270,34 @@ TEST(ModbusCheck, ConfigurationCommandsStopThePollingFirst)
         w.dlg().OnModbusCheckTimer();
         EXPECT_EQ(w.server.RequestRates().size(), rates.size());
     }
+}
+
+// Against the gateway simulator: the check reads what the block says, and a
+// float format written from the form moves channel 1's 4.25 to the column
+// the form then marks.
+TEST(ModbusCheck, FollowsTheFloatFormatWrittenToTheSimulatedGateway)
+{
+    GatewayWindow g;
+    ASSERT_TRUE(g.ready()) << g.sim->stderrText();
+    g.Read();
+    g.dlg().OnSysCommand(IDM_MODBUS_CHECK);
+    MemoryCheck& check = *g.h.ui.check;
+    g.dlg().OnModbusCheckReadOnce();
+    ASSERT_TRUE(g.h.messages.texts().empty()) << g.h.messages.texts()[0];
+    const int abcd = check.Column("浮点 ABCD（表单所选）");
+    ASSERT_EQ(abcd, check.table.chosenColumn);
+    EXPECT_EQ(check.Row(0)[static_cast<std::size_t>(abcd)], "4.25");
+
+    g.h.ui.SetCurSel(IDC_FLOAT_FORMAT, static_cast<int>(FloatOrder::Cdab));
+    g.dlg().OnBnClickedWrite();
+    ASSERT_EQ(g.h.messages.texts().size(), 1u);
+    g.h.messages.clear();
+    g.dlg().OnModbusCheckReadOnce();
+    ASSERT_TRUE(g.h.messages.texts().empty()) << g.h.messages.texts()[0];
+    const int cdab = check.Column("浮点 CDAB（表单所选）");
+    ASSERT_EQ(cdab, check.table.chosenColumn);
+    EXPECT_EQ(check.Row(0)[static_cast<std::size_t>(cdab)], "4.25");
+    EXPECT_NE(check.Row(0)[static_cast<std::size_t>(check.Column("浮点 ABCD"))], "4.25");
 }
 
 TEST(ModbusCheck, NeedsTheOpenPort)
