@@ -6,6 +6,8 @@
 // it only hides it.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 

@@ -54,7 +54,7 @@ constexpr CheckRow CHECK_CONTROLS[] = {
     {IDC_CHECK_PARITY, CheckKind::List, TextKey::NoText, 227, 7, 38, 60, CheckItems::Parity},
     {IDC_CHECK_LABEL, CheckKind::Label, TextKey::StopBitsLabel, 273, 9, 30, 8},
     {IDC_CHECK_STOPBITS, CheckKind::List, TextKey::NoText, 305, 7, 38, 60, CheckItems::StopBits},
-    {IDC_CHECK_LABEL, CheckKind::Label, TextKey::CheckAddrLabel, 351, 9, 48, 8},
+    {IDC_CHECK_LABEL, CheckKind::Label, TextKey::CheckAddrLabel, 347, 9, 52, 8},
     {IDC_CHECK_ADDR, CheckKind::Edit, TextKey::NoText, 401, 7, 32, 12},
     {IDC_CHECK_LABEL, CheckKind::Label, TextKey::CheckFunctionLabel, 7, 27, 50, 8},
     {IDC_CHECK_FUNCTION, CheckKind::List, TextKey::NoText, 59, 25, 110, 60, CheckItems::Function},
