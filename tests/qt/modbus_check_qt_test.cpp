@@ -2,7 +2,8 @@
 // the configuration window without blocking it, one read filling the table
 // with the form's float format marked, polling on its real timer until Stop,
 // and English after the switch. With KT_CHECK_SCREENSHOT set it saves a
-// picture of the window there (the README's picture).
+// picture of the window there (the README's picture), with
+// KT_CHECK_SCREENSHOT_EN one of the English window.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -128,6 +129,9 @@ TEST(QtModbusCheck, MenuEntryOpensTheCheckBesideTheWindowAndAReadFillsTheTable)
     EXPECT_EQ(static_cast<QComboBox*>(check->Control(IDC_CHECK_FUNCTION))->currentText(),
               "03 Read holding registers");
     EXPECT_TRUE(ShownText(*check, IDC_CHECK_STATUS).endsWith("Answered, 6 registers"));
+    if (const char* picture = std::getenv("KT_CHECK_SCREENSHOT_EN")) {
+        EXPECT_TRUE(check->grab().save(QString::fromUtf8(picture)));
+    }
     // And back: Qt's own Chinese texts return for the tests after this one.
     ASSERT_TRUE(h.TriggerMenuEntry("中文"));
     EXPECT_EQ(check->windowTitle(), QString::fromUtf8("MODBUS检查"));
