@@ -13,6 +13,23 @@ namespace {
 // whatever comes beyond is judged as it stands.
 constexpr std::size_t kReplyRoom = 2 * ModbusReplySize(MODBUS_COUNT_MAX);
 
+// Bounds of a pause between two looks at the line.
+constexpr std::int64_t kShortestNapUs = 250;
+constexpr std::int64_t kLongestNapUs = 20000;
+
+// When the last read on a port ended, so that the next request keeps the
+// silence of 3.5 characters a MODBUS device needs between frames. One port at
+// a time does MODBUS reads in a program of ours.
+struct LastRead {
+    SerialHandle handle = SERIAL_NO_HANDLE;
+    std::int64_t endMs = 0;
+};
+LastRead& LastReadOnLine()
+{
+    static LastRead last;
+    return last;
+}
+
 // The bytes may still become the reply to read: its address, then its
 // function or its exception.
 bool CouldBeTheReply(const ModbusRead& read, const std::uint8_t* bytes, std::size_t n)
@@ -43,6 +60,16 @@ ModbusReply ModbusReadRegisters(CSerialPort& port, const ModbusRead& read)
     std::uint8_t request[MODBUS_READ_REQUEST_SIZE];
     BuildModbusRead(read, request);
 
+    const std::int32_t silence = ModbusSilenceMs(port.m_fBitsPerChar, port.m_dwBaudRate);
+    // Right after the last read's reply, a device would take the request for
+    // more of that frame.
+    LastRead& last = LastReadOnLine();
+    if (last.handle == port.m_hCom) {
+        const std::int64_t quiet = MonotonicMs() - last.endMs;
+        if (quiet >= 0 && quiet < silence)
+            SleepMs(static_cast<int>(silence - quiet));
+    }
+
     SerialPurge(port);
     SerialClearErrors(port);
     TraceFrame(FrameKind::Sent, request, sizeof request);
@@ -53,7 +80,6 @@ ModbusReply ModbusReadRegisters(CSerialPort& port, const ModbusRead& read)
     const float bits = port.m_fBitsPerChar;
     const DWORD baud = port.m_dwBaudRate;
     const std::int32_t deadline = ModbusDeadlineMs(bits, baud, read.count);
-    const std::int32_t silence = ModbusSilenceMs(bits, baud);
     // An echoing adapter's copy of the request takes its own wire time before
     // the reply; while a copy is arriving the deadline runs from its end, never
     // past four copies' time beyond the deadline (the gateway exchange's rule).
@@ -106,15 +132,21 @@ ModbusReply ModbusReadRegisters(CSerialPort& port, const ModbusRead& read)
             break;
 
         // Asleep between looks, never spinning: for the wire time of what is
-        // still to come, at least 1 ms, at most the silence, so that both ends
-        // are seen soon after they happen.
+        // still to come (so that the end is seen soon after it comes, with few
+        // looks on the way), at most 20 ms; after bytes that cannot be the
+        // reply, for the silence that ends them.
         const std::size_t expected = frameEnd != 0 ? frameEnd : ModbusReplySize(read.count);
-        const DWORD toCome = static_cast<DWORD>(expected > store.count ? expected - store.count : 1);
-        std::int64_t nap = std::clamp<std::int64_t>(TransactWireTimeMs(bits, baud, toCome), 1, silence);
-        nap = std::min(nap, std::max<std::int64_t>(limit - elapsed + 1, 1));
-        SleepMs(static_cast<int>(nap));
+        const std::size_t toCome = expected > store.count ? expected - store.count : 1;
+        const double toComeUs = baud != 0 ? static_cast<double>(toCome) * bits * 1e6 / baud : kLongestNapUs;
+        std::int64_t napUs = static_cast<std::int64_t>(std::min(toComeUs, double{kLongestNapUs}));
+        if (store.count > 0 && !CouldBeTheReply(read, response, store.count))
+            napUs = std::int64_t{silence} * 1000 - (now - lastBytes) * 1000;
+        napUs = std::clamp<std::int64_t>(napUs, kShortestNapUs, kLongestNapUs);
+        napUs = std::min(napUs, std::max<std::int64_t>((limit - elapsed + 1) * 1000, kShortestNapUs));
+        SleepUs(napUs);
     }
     EndReplyBytes(store);
+    last = {port.m_hCom, MonotonicMs()};
 
     for (std::size_t k = 0; k < store.echoCopies; ++k)
         TraceFrame(FrameKind::Echo, request, sizeof request);

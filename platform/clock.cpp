@@ -10,3 +10,5 @@ std::int64_t MonotonicMs()
 }
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void SleepUs(std::int64_t us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); }

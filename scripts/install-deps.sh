@@ -7,7 +7,8 @@
 set -euo pipefail
 linux=(build-essential cmake g++ googletest libgtest-dev
        qt6-base-dev qt6-translations-l10n fonts-wqy-microhei xvfb xauth x11-apps x11-utils imagemagick
-       qt6-qpa-plugins dpkg-dev socat pkg-config libmodbus-dev)
+       qt6-qpa-plugins dpkg-dev socat
+       pkg-config libmodbus-dev)   # the independent MODBUS side of the tests
 rest=(clang libclang-rt-14-dev
       lintian file man-db   # the package's checks
       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64

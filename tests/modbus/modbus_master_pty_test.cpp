@@ -146,28 +146,29 @@ TEST_F(ModbusMasterPty, FramesEndByLengthOrBySilenceNotByTheDeadline)
         peer.Expect({MODBUS_READ_REQUEST_SIZE, c.chunks, false});
         const std::int64_t start = MonotonicMs();
         EXPECT_EQ(ModbusReadRegisters(port, read).outcome, c.outcome);
-        EXPECT_LT(MonotonicMs() - start, 250);
+        EXPECT_LT(MonotonicMs() - start, 1000);  // the deadline is near 3 s
         ClosePort(port);
     }
 }
 
 TEST_F(ModbusMasterPty, AReplyThatNeverEndsIsJudgedAtTheDeadline)
 {
-    // A byte every character time (1200 baud: 8.3 ms), never a silence, never a frame.
-    const ModbusRead read{1, 3, 0, 125};
+    // A byte every character time (600 baud, odd parity: 18.3 ms), never a
+    // silence of 3.5 characters (64 ms), never a frame.
+    const ModbusRead read{1, 3, 0, 1};
     std::vector<PtyChunk> endless;
-    for (int i = 0; i < 600; ++i)
-        endless.push_back({8, Bytes{0x55}});
+    for (int i = 0; i < 300; ++i)
+        endless.push_back({18, Bytes{0x55}});
     PtyPeer peer;
     CSerialPort port;
-    ASSERT_TRUE(OpenPort(port, peer.slavePath(), 1200, 0, 0));
+    ASSERT_TRUE(OpenPort(port, peer.slavePath(), 600, 1, 0));
     peer.Expect({MODBUS_READ_REQUEST_SIZE, endless, false});
     const double cpuBefore = ThreadCpuMs();
     const std::int64_t start = MonotonicMs();
     const ModbusReply r = ModbusReadRegisters(port, read);
     const std::int64_t elapsed = MonotonicMs() - start;
     EXPECT_EQ(r.outcome, ModbusOutcome::CrcError);
-    const std::int32_t deadline = ModbusDeadlineMs(10.0f, 1200, 125);
+    const std::int32_t deadline = ModbusDeadlineMs(11.0f, 600, 1);
     EXPECT_GE(elapsed, deadline);
     EXPECT_LT(elapsed, deadline + kMarginMs);
     // Asleep between looks: a spinning loop would burn the whole deadline.
@@ -201,4 +202,26 @@ TEST_F(ModbusMasterPty, ALineThatHangsUpIsAGonePort)
         EXPECT_LT(MonotonicMs() - start, 1000);
         ClosePort(port);
     }
+}
+
+TEST_F(ModbusMasterPty, ARequestRightAfterAReplyWaitsOutTheSilenceBetweenFrames)
+{
+    // 1200 baud: 3.5 characters are 30 ms; the peer answers at once.
+    const ModbusRead read{1, 3, 0, 1};
+    const Bytes reply = Framed({0x01, 0x03, 0x02, 0x00, 0x2A});
+    PtyPeer peer;
+    CSerialPort port;
+    ASSERT_TRUE(OpenPort(port, peer.slavePath(), 1200, 0, 0));
+    for (int k = 0; k < 3; ++k)
+        peer.Reply(MODBUS_READ_REQUEST_SIZE, reply);
+    ASSERT_EQ(ModbusReadRegisters(port, read).outcome, ModbusOutcome::Answered);
+    const std::int64_t start = MonotonicMs();
+    ASSERT_EQ(ModbusReadRegisters(port, read).outcome, ModbusOutcome::Answered);
+    EXPECT_GE(MonotonicMs() - start, ModbusSilenceMs(10.0f, 1200));
+    // After a quiet line there is nothing to wait for.
+    SleepMs(2 * ModbusSilenceMs(10.0f, 1200));
+    const std::int64_t later = MonotonicMs();
+    ASSERT_EQ(ModbusReadRegisters(port, read).outcome, ModbusOutcome::Answered);
+    EXPECT_LT(MonotonicMs() - later, ModbusSilenceMs(10.0f, 1200));
+    ClosePort(port);
 }

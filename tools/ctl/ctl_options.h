@@ -16,8 +16,18 @@ struct CtlOptions {
     bool trace = false;
     bool help = false;
     bool version = false;
-    std::string command;  // ports, read, write or scan
+    std::string command;  // ports, read, write, scan or modbus
     std::string file;     // write: FILE or "-"
+
+    // modbus: the read (its address is --addr), the float columns (-1: all
+    // four orders, else a FloatOrder), the 32-bit integers too, and polling.
+    long modbusFunction = 3;
+    long modbusStart = 0;
+    long modbusCount = 1;
+    int floatOrder = -1;
+    bool ints = false;
+    long everyMs = 0;  // 0: one read
+    long times = 0;    // with everyMs: rounds; 0: until stopped
 };
 
 // False on a usage error, with error saying what is wrong.

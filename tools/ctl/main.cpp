@@ -1,9 +1,11 @@
-// kt5530ctl: read and write a gateway's parameter block from a terminal, and
-// find a gateway whose line settings are unknown.
+// kt5530ctl: read and write a gateway's parameter block from a terminal,
+// find a gateway whose line settings are unknown, and read registers as the
+// plant's MODBUS master will.
 #include <cstdio>
 #include <string>
 
 #include "ctl_commands.h"
+#include "ctl_modbus.h"
 #include "ctl_options.h"
 #include "ctl_output.h"
 #include "ctl_stop.h"
@@ -36,6 +38,8 @@ int Run(int argc, char** argv)
         return RunRead(options);
     if (options.command == "scan")
         return RunScan(options);
+    if (options.command == "modbus")
+        return RunModbus(options);
     return RunWrite(options);
 }
 }  // namespace
