@@ -113,7 +113,7 @@ public:
         const std::uint8_t request[] = {static_cast<std::uint8_t>(modbus_get_slave(m_ctx)), function,
                                         static_cast<std::uint8_t>(first >> 8), static_cast<std::uint8_t>(first),
                                         static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
-        if (modbus_send_raw_request(m_ctx, const_cast<std::uint8_t*>(request), sizeof request) < 0)
+        if (modbus_send_raw_request(m_ctx, request, sizeof request) < 0)
             return Failure(errno);
         std::uint8_t reply[MODBUS_RTU_MAX_ADU_LENGTH];
         const int n = modbus_receive_confirmation(m_ctx, reply);

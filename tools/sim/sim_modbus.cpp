@@ -81,8 +81,9 @@ const char SIM_MODBUS_HELP[] =
     "  QV 1000+n/16 (1000.0625). A disabled channel (hartAddr 255) reads as NaN\n"
     "  (7FC00000). A channel given with --failing-channel reads as NaN when\n"
     "  hartErrorMode is 1; when it is 0 it keeps its last value, which, the\n"
-    "  values being constant, is its usual value. Values, floatFormat and the\n"
-    "  address follow a written block at once.\n"
+    "  values being constant, is its usual value. Values, floatFormat, the\n"
+    "  address and the work mode follow a written block at once, the port's\n"
+    "  rate, parity and stop bits only a restart (see Restart above).\n"
     "  Exceptions: 01 for any other function, 03 for a count of 0 or over 125,\n"
     "  02 for a read that reaches any register outside the layout (or the five\n"
     "  values of a channel that has PV only).\n";
