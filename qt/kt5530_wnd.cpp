@@ -16,6 +16,7 @@
 #include "qt/dialog_units.h"
 #include "qt/file_dialog.h"
 #include "qt/mfc_button.h"
+#include "qt/modbus_check_dlg.h"
 #include "qt/qt_platform.h"
 #include "qt/traffic_dlg.h"
 #include "qt/transparent_static.h"
@@ -83,7 +84,14 @@ void CKT5530Wnd::FollowDevices(const QStringList& deviceFolders)
         Qt::QueuedConnection);
 }
 
-CKT5530Wnd::~CKT5530Wnd() = default;
+CKT5530Wnd::~CKT5530Wnd()
+{
+    // The logic first, while every control exists (it writes the settings
+    // back); then the check window, whose hiding then finds no logic to call.
+    m_logic.reset();
+    delete m_pCheckDlg;
+    m_pCheckDlg = nullptr;
+}
 
 void CKT5530Wnd::CreateControls()
 {
@@ -214,6 +222,8 @@ void CKT5530Wnd::ShowLanguage()
         ShowMenuTexts();
     if (m_pTrafficDlg)
         m_pTrafficDlg->ShowTexts();
+    if (m_pCheckDlg)
+        m_pCheckDlg->ShowTexts();
     ShowQtTranslation(ShownLanguage());
 }
 
@@ -418,6 +428,15 @@ void CKT5530Wnd::UpdateTrafficView(std::size_t dropped, const std::vector<std::s
 {
     if (m_pTrafficDlg)
         m_pTrafficDlg->UpdateLines(dropped, added);
+}
+
+// --- MODBUS check ---
+
+CModbusCheckControls& CKT5530Wnd::ModbusCheck()
+{
+    if (!m_pCheckDlg)
+        m_pCheckDlg = new CModbusCheckDlg(this, [this] { return m_logic.get(); });
+    return *m_pCheckDlg;
 }
 
 void CKT5530Wnd::reject() { m_logic->OnCancel(); }

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QProgressDialog;
 class CTrafficDlg;
+class CModbusCheckDlg;
 
 class CKT5530Wnd : public QDialog, public CDlgControls {
     Q_OBJECT
@@ -77,6 +78,10 @@ public:
     // --- Traffic view ---
     void ShowTrafficView(const std::vector<std::string>& lines) override;
     void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) override;
+    // --- MODBUS check ---
+    CModbusCheckControls& ModbusCheck() override;
+    // The check window; nullptr until it is first opened.
+    CModbusCheckDlg* ModbusCheckDialog() const { return m_pCheckDlg; }
     // --- Language ---
     void ShowLanguage() override;
     // Linux window managers own the title bar's menu: ours is the context menu.
@@ -111,6 +116,8 @@ private:
     // Made at its first opening; closing it only hides it. A child of the
     // window, so it goes with it.
     CTrafficDlg* m_pTrafficDlg = nullptr;
+    // The check window, made like the traffic window.
+    CModbusCheckDlg* m_pCheckDlg = nullptr;
     // Last member: destroyed first, so the settings are written back while
     // the controls still exist.
     std::unique_ptr<CKT5530Dlg> m_logic;

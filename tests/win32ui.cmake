@@ -7,6 +7,7 @@ add_executable(test_win32ui win32ui/dialog_fixture.cpp win32ui/controls_win32_te
   win32ui/language_win32_test.cpp win32ui/look_win32_test.cpp win32ui/params_file_win32_test.cpp
   win32ui/platform_win32_test.cpp win32ui/port_list_win32ui_test.cpp win32ui/program_win32_test.cpp
   win32ui/session_end_win32_test.cpp win32ui/text_fit_win32_test.cpp win32ui/traffic_win32_test.cpp win32ui/window_win32_test.cpp
+  win32ui/modbus_check_win32_test.cpp
   win32ui/command_line_win32_test.cpp
   # The manifest (common controls 6) and icon 128, as kt5530.exe has them.
   $<TARGET_OBJECTS:kt5530_win32_resources>)

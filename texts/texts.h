@@ -232,6 +232,34 @@ enum class TextKey {
     FrameModbusReply,
     FrameModbusException,
 
+    // The MODBUS check window.
+    MenuModbusCheck,
+    CheckCaption,
+    CheckGatewayPortLabel,
+    CheckAddrLabel,
+    CheckFunctionLabel,
+    ItemFunctionHolding,
+    ItemFunctionInput,
+    CheckStartLabel,
+    CheckCountLabel,
+    CheckIntervalLabel,
+    CheckUnsigned32,
+    CheckReadOnce,
+    CheckStartPolling,
+    CheckStopPolling,
+    CheckColumnRegister,
+    CheckColumnHex,
+    CheckColumnUnsigned,
+    CheckColumnSigned,
+    CheckColumnFloat,
+    CheckColumnU32,
+    CheckColumnChosen,
+    CheckNotRead,
+    CheckAnswered,
+    CheckStatusLine,
+    CheckPollingNote,
+    MsgCheckSelectRate,
+
     Count
 };
 

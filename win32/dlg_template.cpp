@@ -3,6 +3,7 @@
 #include "window/about_layout.h"
 
 #include "window/dlg_layout.h"
+#include "window/modbus_check_view.h"
 #include "window/traffic_view.h"
 
 namespace {
@@ -236,6 +237,50 @@ DlgTemplateSpec TrafficDialogSpec()
         else
             tpl.items.push_back({row.id, DlgClass::Button, child | TPL_BS_PUSHBUTTON, 0, row.x, row.y, row.w, row.h,
                                  Text(row.text)});
+    }
+    return tpl;
+}
+
+DlgTemplateSpec ModbusCheckDialogSpec()
+{
+    DlgTemplateSpec tpl{};
+    tpl.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_THICKFRAME | TPL_WS_MINIMIZEBOX |
+                TPL_WS_MAXIMIZEBOX | TPL_DS_SETFONT;
+    tpl.cx = CHECK_WIDTH_DU, tpl.cy = CHECK_HEIGHT_DU;
+    tpl.caption = Text(TextKey::CheckCaption);
+    tpl.fontPoints = CHECK_FONT_POINTS;
+    tpl.fontWeight = 0;
+    tpl.fontCharset = 1;  // the default character set
+    tpl.fontFace = CHECK_FONT_FACE;
+    const std::uint32_t child = TPL_WS_CHILD | TPL_WS_VISIBLE;
+    for (const CheckRow& row : CHECK_CONTROLS) {
+        const std::string text = Text(row.text);
+        switch (row.kind) {
+        case CheckKind::Label:
+        case CheckKind::Status:
+            tpl.items.push_back({row.id, DlgClass::Static, child | TPL_SS_LEFT | TPL_SS_NOPREFIX | TPL_WS_GROUP, 0,
+                                 row.x, row.y, row.w, row.h, text});
+            break;
+        case CheckKind::List:
+            tpl.items.push_back({row.id, DlgClass::ComboBox,
+                                 child | TPL_CBS_DROPDOWNLIST | TPL_WS_VSCROLL | TPL_WS_TABSTOP, 0, row.x, row.y,
+                                 row.w, row.h, ""});
+            break;
+        case CheckKind::Edit:
+            tpl.items.push_back({row.id, DlgClass::Edit, child | TPL_ES_AUTOHSCROLL | TPL_WS_BORDER | TPL_WS_TABSTOP,
+                                 0, row.x, row.y, row.w, row.h, ""});
+            break;
+        case CheckKind::CheckBox:
+            tpl.items.push_back({row.id, DlgClass::Button, child | TPL_BS_AUTOCHECKBOX | TPL_WS_TABSTOP, 0, row.x,
+                                 row.y, row.w, row.h, text});
+            break;
+        case CheckKind::Button:
+            tpl.items.push_back({row.id, DlgClass::Button, child | TPL_BS_PUSHBUTTON | TPL_WS_TABSTOP, 0, row.x, row.y,
+                                 row.w, row.h, text});
+            break;
+        case CheckKind::Table:
+            break;  // made by the window
+        }
     }
     return tpl;
 }

@@ -27,6 +27,7 @@ constexpr std::uint32_t TPL_DS_SETFONT = 0x40;
 constexpr std::uint32_t TPL_DS_MODALFRAME = 0x80;
 constexpr std::uint32_t TPL_BS_PUSHBUTTON = 0x0;
 constexpr std::uint32_t TPL_BS_DEFPUSHBUTTON = 0x1;
+constexpr std::uint32_t TPL_BS_AUTOCHECKBOX = 0x3;
 constexpr std::uint32_t TPL_BS_GROUPBOX = 0x7;
 constexpr std::uint32_t TPL_BS_OWNERDRAW = 0xB;
 constexpr std::uint32_t TPL_SS_LEFT = 0x0;
@@ -81,3 +82,8 @@ DlgTemplateSpec AboutDialogSpec(int iconResource);
 // The traffic window (window/traffic_view.h): a sizeable, modeless dialog
 // with its list of lines and two buttons; not visible until shown.
 DlgTemplateSpec TrafficDialogSpec();
+// The MODBUS check window (window/modbus_check_view.h): a sizeable, modeless
+// dialog with its fields and buttons; the results table is a list view the
+// window makes itself at the table's place (a template names only the
+// predefined classes by atom). Not visible until shown.
+DlgTemplateSpec ModbusCheckDialogSpec();

@@ -57,6 +57,13 @@ CKT5530Window::CKT5530Window(std::string settingsPath, CKT5530Dlg::PortLister li
     m_controls.SetTrafficCommands(
         [this] { InLogicCall([this] { if (m_logic) m_logic->OnBnClickedTrafficClear(); }); },
         [this] { InLogicCall([this] { if (m_logic) m_logic->OnBnClickedTrafficSave(); }); });
+    // So do the check window's controls and its timer.
+    m_controls.ModbusCheckWindow().SetCaller([this](CModbusCheckWindow::Handler handler) {
+        InLogicCall([this, handler] {
+            if (m_logic)
+                (m_logic.get()->*handler)();
+        });
+    });
     HINSTANCE instance = GetModuleHandleW(nullptr);
     m_hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
@@ -162,6 +169,7 @@ INT_PTR CKT5530Window::OnMessage(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPar
         // A box, the scan's progress or another command has the window
         // disabled: the traffic window's buttons, which start commands too, with it.
         m_controls.EnableTrafficCommands(wParam != FALSE);
+        m_controls.ModbusCheckWindow().EnableCommands(wParam != FALSE);
         return FALSE;
     case WM_DESTROY:
         ForgetMessageBoxOwner(hDlg);

@@ -205,6 +205,16 @@ bool CWin32Controls::AskFileName(bool save, FileKind kind, const std::string& fo
     return AskFileNameWin32(owner ? owner : m_hDlg, save, kind, folder, suggestedName, path);
 }
 
+// --- MODBUS check ---
+
+CModbusCheckControls& CWin32Controls::ModbusCheck()
+{
+    // Never after the window has ended: there would be no owner.
+    if (!m_check.Window() && m_hDlg)
+        m_check.Make(m_hDlg);
+    return m_check;
+}
+
 // --- Traffic view ---
 
 void CWin32Controls::ShowTrafficView(const std::vector<std::string>& lines) { m_traffic.Show(m_hDlg, lines); }
@@ -225,6 +235,7 @@ void CWin32Controls::ShowLanguage()
     SetWindowTextW(m_hDlg, WideFromUtf8(Text(TextKey::DlgCaption)).c_str());
     ShowSystemMenuTexts(m_hDlg);
     m_traffic.ShowTexts();
+    m_check.ShowTexts();
 }
 
 // --- Finding a gateway ---

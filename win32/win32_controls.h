@@ -9,6 +9,7 @@
 #include <map>
 
 #include "win32/list_notes.h"
+#include "win32/modbus_check_window.h"
 #include "win32/scan_progress.h"
 #include "win32/traffic_window.h"
 #include "window/dlg_controls.h"
@@ -77,6 +78,13 @@ public:
     // The traffic window's buttons follow the configuration window's being enabled.
     void EnableTrafficCommands(bool enable) { m_traffic.EnableCommands(enable); }
 
+    // --- MODBUS check ---
+    // Made hidden over the dialog at the first call.
+    CModbusCheckControls& ModbusCheck() override;
+    // The check window; its Window() is nullptr until it is first made.
+    CModbusCheckWindow& ModbusCheckWindow() { return m_check; }
+    const CModbusCheckWindow& ModbusCheckWindow() const { return m_check; }
+
     // --- Language ---
     void ShowLanguage() override;
     // The commands sit in the real system menu (system_menu.h).
@@ -96,4 +104,6 @@ private:
     CScanProgress m_scanProgress;
     // --- Traffic view ---
     CTrafficWindow m_traffic;
+    // --- MODBUS check ---
+    CModbusCheckWindow m_check;
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "window/dlg_colors.h"
+#include "window/modbus_check_controls.h"
 
 // What a file dialog offers to open or save; it picks the file-type filter.
 enum class FileKind { Params, TrafficLog };
@@ -130,12 +131,19 @@ public:
     // (ShowTrafficView brings the whole history).
     virtual void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) = 0;
 
+    // --- MODBUS check ---
+
+    // The check window (window/modbus_check_controls.h), made hidden with
+    // its controls and their item lists at the first call; the same one
+    // afterwards, for the window's life.
+    virtual CModbusCheckControls& ModbusCheck() = 0;
+
     // --- Language ---
 
     // The shown language (texts/texts.h) has changed and the logic has set
     // every control's text anew: the front end sets again the texts it owns,
     // in the shown language: the window's caption, its menu entries, the
-    // traffic window's caption and buttons when it is open, and its toolkit's
+    // traffic and check windows' texts when they exist, and its toolkit's
     // own texts (buttons of message boxes, file dialogs) where it can.
     virtual void ShowLanguage() = 0;
 
@@ -162,6 +170,7 @@ public:
 //   IDM_ABOUTBOX.
 // - OnBnClickedTrafficClear(), OnBnClickedTrafficSave() for the traffic
 //   window's buttons IDC_TRAFFIC_CLEAR and IDC_TRAFFIC_SAVE.
+// - the check window's calls (end of window/modbus_check_controls.h).
 // Besides, a front end installs the message box (SetAppMessageBoxHandler) and
 // the busy cursor (SetBusyCursorHooks) of platform/, paints the background in
 // CLR_WINDOW_BACKGROUND, and destroys the logic when the window has ended, so

@@ -49,6 +49,9 @@ void CKT5530Dlg::ShowLanguage()
     }
     RefillWorkModes(m_ui);
     m_ui.ShowLanguage();
+    // The check window's own texts are the front end's; its table and status are made here.
+    if (m_check.made)
+        ShowCheckResults();
 }
 
 void CKT5530Dlg::OnSwitchLanguage()

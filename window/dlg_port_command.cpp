@@ -15,6 +15,8 @@ void EnablePcPortLists(CDlgControls& ui, bool enable)
 
 void CKT5530Dlg::ClosePortAsCommand()
 {
+    // A running check gives the port up first.
+    StopModbusPolling();
     ClosePort(m_serial);
     m_ui.SetText(IDC_OPEN_PORT, Text(TextKey::OpenPort));
     m_ui.SetFaceColor(IDC_OPEN_PORT, CLR_BUTTON_FACE);

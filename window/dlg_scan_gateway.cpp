@@ -38,7 +38,8 @@ void CKT5530Dlg::OnScanGateway()
     const CommandScope command(*this);
     // Trying line settings needs the port to itself: an open port is closed
     // as "关闭端口" does (the settings stay), so the search is there when the
-    // read has just failed.
+    // read has just failed. A running check stops first.
+    StopModbusPolling();
     if (m_serial.m_bOpen)
         ClosePortAsCommand();
     const int selected = m_ui.GetCurSel(IDC_PORT);

@@ -43,6 +43,7 @@ BOOL CKT5530Dlg::OnSysCommand(unsigned nID, long /*lParam*/)
     case IDM_SAVE_PARAMS: OnSaveParamsToFile(); return TRUE;
     case IDM_LOAD_PARAMS: OnLoadParamsFromFile(); return TRUE;
     case IDM_TRAFFIC_LOG: OnShowTrafficLog(); return TRUE;
+    case IDM_MODBUS_CHECK: OnShowModbusCheck(); return TRUE;
     case IDM_LANGUAGE: OnSwitchLanguage(); return TRUE;
     default: return FALSE;
     }
@@ -58,4 +59,8 @@ BOOL CKT5530Dlg::IsMenuCommandEnabled(unsigned nID) const
     }
 }
 
-void CKT5530Dlg::OnCancel() { m_ui.EndDialog(IDCANCEL); }
+void CKT5530Dlg::OnCancel()
+{
+    StopModbusPolling();
+    m_ui.EndDialog(IDCANCEL);
+}

@@ -15,6 +15,8 @@ std::string CKT5530Dlg::ScanHintText() const
 void CKT5530Dlg::OnBnClickedRead()
 {
     const CommandScope command(*this);
+    // The read needs the port at its own line: a running check stops first.
+    StopModbusPolling();
     if (!m_serial.m_bOpen) {
         AppMessageBox(Text(TextKey::MsgPortNotOpen));
         return;
@@ -47,6 +49,7 @@ void CKT5530Dlg::OnBnClickedRead()
 void CKT5530Dlg::OnBnClickedWrite()
 {
     const CommandScope command(*this);
+    StopModbusPolling();
     if (!m_bParamsRead) {
         AppMessageBox(Text(TextKey::MsgReadParamsFirst));
         return;

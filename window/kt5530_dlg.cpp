@@ -19,6 +19,11 @@ CKT5530Dlg::CKT5530Dlg(CDlgControls& controls, std::string settingsPath, PortLis
 
 CKT5530Dlg::~CKT5530Dlg()
 {
+    // No poll may come into a logic that is going.
+    if (m_check.polling) {
+        m_check.polling = false;
+        m_ui.ModbusCheck().StopPollTimer();
+    }
     // The program ends right after the window; releasing the port here only
     // makes that explicit for anyone who destroys a window earlier.
     if (m_serial.m_bOpen)

@@ -15,6 +15,7 @@
 #include "settings/settings_table.h"
 #include "window/dlg_controls.h"
 #include "window/dlg_form.h"
+#include "window/modbus_check.h"
 #include "protocol/frame_meaning.h"
 #include "window/traffic_log.h"
 #include "window/traffic_recorder.h"
@@ -74,6 +75,7 @@ public:
     void OnSaveParamsToFile();
     void OnLoadParamsFromFile();
     void OnShowTrafficLog();
+    void OnShowModbusCheck();
     // Switches between Chinese and English at once and remembers the choice
     // in the settings file (dlg_language.cpp).
     void OnSwitchLanguage();
@@ -102,6 +104,20 @@ public:
     void OnBnClickedTrafficSave();
     // Every exchange of this window so far, written down (window/traffic_log.h).
     const TrafficLog& Traffic() const { return m_trafficLog; }
+
+    // --- MODBUS check (dlg_modbus_check.cpp) ---
+    // The check window's calls (window/modbus_check_controls.h). The check
+    // reads over the open port at its own line settings and puts the port's
+    // back after each read. While it polls, read, write, finding a gateway
+    // and closing the port stop the polling first.
+    void OnModbusCheckPortChanged();
+    void OnModbusCheckReadOnce();
+    void OnModbusCheckStart();
+    void OnModbusCheckStop();
+    void OnModbusCheckUnsigned32();
+    void OnModbusCheckTimer();
+    void OnModbusCheckClosed();
+    BOOL ModbusCheckPolling() const { return m_check.polling ? TRUE : FALSE; }
 
 private:
     // Form exchange. UpdateData(TRUE) returns FALSE after the first failed
@@ -169,6 +185,31 @@ private:
     std::string m_strSettingsPath;
     PortLister m_listPorts;
     PortDescriber m_describePort;
+
+    // --- MODBUS check ---
+    struct ModbusCheckState {
+        bool made = false;     // the front end's window exists
+        bool polling = false;
+        CheckRequest request;  // what the polling reads
+        bool replied = false;  // a read has been made since the window was made
+        std::time_t when = 0;  // and when its reply was judged
+        ModbusReply reply;
+        std::string portName;  // the port it came over, for its message
+        std::vector<std::uint16_t> registers;  // the last registers that came
+        ModbusRead registersRead;              // and what they answered
+    } m_check;
+    // The form's section of the chosen gateway port into the check's line fields.
+    void FillCheckFromForm();
+    // The fields read and checked; false after showing why (nothing sent).
+    bool ReadCheckRequest(bool polling, CheckRequest& request);
+    // One read at the check's line, the port's own line put back after it.
+    // False when the check cannot go on (the port failed or is not open):
+    // the polling has stopped then, and the reason has been shown once.
+    bool CheckOnce(const CheckRequest& request);
+    void ShowCheckResults();
+    void EnableCheckFields();
+    // Stops a running poll, so that another command has the port.
+    void StopModbusPolling();
 
     // --- Traffic view ---
     // Writes down the frames recorded since the last call and shows them in

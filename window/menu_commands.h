@@ -4,7 +4,7 @@
 #include "texts/texts.h"
 
 // The window menu's own commands beyond the About entry: finding a gateway,
-// keeping a configuration in a file, the traffic view and the language. Each front end
+// keeping a configuration in a file, the traffic view, the MODBUS check and the language. Each front end
 // shows them after the About entry (a separator first), in this order, and
 // asks CKT5530Dlg::IsMenuCommandEnabled each time its menu opens. Their
 // texts are in the shown language: a front end takes them (and the About
@@ -15,6 +15,8 @@ constexpr unsigned IDM_SCAN_GATEWAY = 0x20;
 constexpr unsigned IDM_SAVE_PARAMS = 0x30;
 constexpr unsigned IDM_LOAD_PARAMS = 0x40;
 constexpr unsigned IDM_TRAFFIC_LOG = 0x50;
+// Opens the MODBUS check window beside the configuration window.
+constexpr unsigned IDM_MODBUS_CHECK = 0x70;
 // Switches the window between Chinese and English; its entry names the other language.
 constexpr unsigned IDM_LANGUAGE = 0x60;
 
@@ -32,6 +34,7 @@ constexpr MenuCommandRow MENU_COMMANDS[] = {
     {IDM_SAVE_PARAMS, TextKey::MenuSaveParams, TextKey::MenuNeedsRead},
     {IDM_LOAD_PARAMS, TextKey::MenuLoadParams, TextKey::MenuNeedsRead},
     {IDM_TRAFFIC_LOG, TextKey::MenuTrafficLog, TextKey::NoText},
+    {IDM_MODBUS_CHECK, TextKey::MenuModbusCheck, TextKey::NoText},
     {IDM_LANGUAGE, TextKey::MenuLanguage, TextKey::NoText},
 };
 

@@ -5,6 +5,7 @@
 #include "win32/dlg_template.h"
 #include "window/control_ids.h"
 #include "window/dlg_layout.h"
+#include "window/modbus_check_view.h"
 
 namespace {
 
@@ -235,6 +236,37 @@ TEST(DialogTemplate, TrafficWindowIsASizeableModelessListWithTwoButtons)
     EXPECT_EQ(d.items[2].text, u"保存...");
     for (const Item& item : d.items)
         EXPECT_NE(item.style & TPL_WS_TABSTOP, 0u) << item.id;
+}
+
+TEST(DialogTemplate, ModbusCheckWindowIsASizeableModelessDialogOfItsTableButTheListView)
+{
+    const Decoded d = Decode(EncodeDialogTemplate(ModbusCheckDialogSpec()));
+    EXPECT_EQ(d.style, TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_THICKFRAME | TPL_WS_MINIMIZEBOX |
+                           TPL_WS_MAXIMIZEBOX | TPL_DS_SETFONT);
+    EXPECT_EQ(d.caption, u"MODBUS检查");
+    EXPECT_EQ(d.cx, CHECK_WIDTH_DU);
+    EXPECT_EQ(d.cy, CHECK_HEIGHT_DU);
+    // Every row in table order but the results, which the window makes as a list view.
+    std::size_t i = 0;
+    for (const CheckRow& row : CHECK_CONTROLS) {
+        if (row.kind == CheckKind::Table)
+            continue;
+        ASSERT_LT(i, d.items.size());
+        const Item& item = d.items[i++];
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(item.id, static_cast<std::uint32_t>(row.id)) << "a label: -1";
+        EXPECT_EQ(item.x, row.x);
+        EXPECT_EQ(item.y, row.y);
+        EXPECT_EQ(item.cx, row.w);
+        const bool takesFocus = row.kind != CheckKind::Label && row.kind != CheckKind::Status;
+        EXPECT_EQ((item.style & TPL_WS_TABSTOP) != 0, takesFocus);
+        if (row.kind == CheckKind::CheckBox) {
+            EXPECT_EQ(item.style & 0xF, TPL_BS_AUTOCHECKBOX);
+        }
+    }
+    EXPECT_EQ(i, d.items.size());
+    EXPECT_EQ(d.items[18].text, u"显示32位无符号整数");
+    EXPECT_EQ(d.items[19].text, u"读一次");
 }
 
 TEST(DialogTemplate, NegativeCoordinatesAndOddLengthTextsStayAligned)

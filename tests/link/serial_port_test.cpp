@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "line_probe.h"
+#include "support/line_probe.h"
 #include "link/serial_io.h"
 #include "link/serial_port.h"
 #include "support/as_nobody.h"

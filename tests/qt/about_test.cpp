@@ -108,7 +108,7 @@ TEST(AboutBox, WindowMenuCommands)
     EXPECT_TRUE(popped);
     EXPECT_GT(separator.height(), 0) << "the separator is laid out, not collapsed";
     EXPECT_LE(separator.bottom(), item.top());
-    EXPECT_EQ(enabledWhenShown, (std::vector<bool>{true, false, false, true, true}));
+    EXPECT_EQ(enabledWhenShown, (std::vector<bool>{true, false, false, true, true, true}));
 
     // The close command of the window menu ends the window like "退出".
     dlg.OnSysCommand(0xF060);

@@ -178,7 +178,8 @@ TEST(QtLanguage, MenuEntrySwitchesEveryTextAndKeepsTheFormAndBack)
     // Spot checks of what that means.
     EXPECT_EQ(english.texts.at("caption"), "KT-5530 Configuration Tool - KT Gateway Team");
     EXPECT_EQ(english.texts.at("control " + std::to_string(IDC_OPEN_PORT)), "Close port");
-    EXPECT_EQ(english.texts.at("menu 5"), "中文");
+    EXPECT_EQ(english.texts.at("menu 5"), "MODBUS check...");
+    EXPECT_EQ(english.texts.at("menu 6"), "中文");
     EXPECT_EQ(english.texts.at("traffic " + std::to_string(IDC_TRAFFIC_SAVE)), "Save...");
     EXPECT_EQ(S(h.List(IDC_WORK_MODE).currentText()), "Transparent");
     {

@@ -163,3 +163,56 @@ void MemoryControls::UpdateTrafficView(std::size_t dropped, const std::vector<st
                        trafficLines.begin() + static_cast<std::ptrdiff_t>(std::min(dropped, trafficLines.size())));
     trafficLines.insert(trafficLines.end(), added.begin(), added.end());
 }
+
+// --- MODBUS check ---
+
+MemoryCheck::MemoryCheck()
+{
+    for (const CheckRow& row : CHECK_CONTROLS) {
+        if (row.id == IDC_CHECK_LABEL)
+            continue;
+        MemoryCheckControl control;
+        control.kind = row.kind;
+        control.text = Text(row.text);
+        for (int i = 0; i < CheckItemCount(row.items); ++i)
+            control.items.push_back(CheckItemText(row.items, i));
+        controls[row.id] = control;
+    }
+}
+
+int MemoryCheck::Column(const std::string& header) const
+{
+    for (std::size_t i = 0; i < table.headers.size(); ++i)
+        if (table.headers[i] == header)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void MemoryCheck::SetCurSel(int id, int index)
+{
+    MemoryCheckControl& list = at(id);
+    list.selected = index >= 0 && index < static_cast<int>(list.items.size()) ? index : -1;
+}
+
+std::string MemoryCheck::GetText(int id) const
+{
+    const MemoryCheckControl& control = controls.at(id);
+    if (control.kind != CheckKind::List)
+        return control.text;
+    return control.selected < 0 ? std::string() : control.items[static_cast<std::size_t>(control.selected)];
+}
+
+void MemoryCheck::ShowTexts()
+{
+    ++textShows;
+    for (const CheckRow& row : CHECK_CONTROLS) {
+        if (row.id == IDC_CHECK_LABEL)
+            continue;
+        MemoryCheckControl& control = at(row.id);
+        if (row.kind == CheckKind::Button || row.kind == CheckKind::CheckBox)
+            control.text = Text(row.text);
+        if (CheckItemsHaveWords(row.items))
+            for (int i = 0; i < CheckItemCount(row.items); ++i)
+                control.items[static_cast<std::size_t>(i)] = CheckItemText(row.items, i);
+    }
+}

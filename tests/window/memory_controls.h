@@ -4,11 +4,13 @@
 // checked without a toolkit or a display.
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "window/dlg_controls.h"
 #include "window/dlg_layout.h"
+#include "window/modbus_check_view.h"
 
 struct MemoryControl {
     ControlKind kind = ControlKind::Label;
@@ -20,6 +22,59 @@ struct MemoryControl {
     bool visible = true;
     DlgColor face = 0;
     DlgColor textColor = 0;
+};
+
+// The MODBUS check window as records, its timer a number the test runs out
+// by calling the logic's OnModbusCheckTimer itself.
+struct MemoryCheckControl {
+    CheckKind kind = CheckKind::Label;
+    std::vector<std::string> items;
+    int selected = -1;
+    std::string text;
+    bool checked = false;
+    bool enabled = true;
+};
+
+class MemoryCheck : public CModbusCheckControls {
+public:
+    MemoryCheck();  // the controls of the check's table, item lists filled, nothing selected
+
+    MemoryCheckControl& at(int id) { return controls.at(id); }
+    std::map<int, MemoryCheckControl> controls;
+    int shows = 0;        // Show calls
+    int focus = 0;        // the edit put on last (FocusAndSelect)
+    ModbusCheckTable table;
+    int tables = 0;       // ShowTable calls
+    int timerMs = 0;      // the running one-shot timer's time, 0 when none runs
+    int timerStarts = 0;
+    int textShows = 0;    // ShowTexts calls
+
+    // The cells of the row of a register (by its index in the read).
+    const std::vector<std::string>& Row(std::size_t index) const { return table.rows.at(index); }
+    // Index of the column whose header is header, -1 when none.
+    int Column(const std::string& header) const;
+
+    void Show() override { ++shows; }
+    int GetCurSel(int id) const override { return controls.at(id).selected; }
+    void SetCurSel(int id, int index) override;
+    std::string GetText(int id) const override;
+    void SetText(int id, const std::string& text) override { at(id).text = text; }
+    bool GetCheck(int id) const override { return controls.at(id).checked; }
+    void SetCheck(int id, bool checked) override { at(id).checked = checked; }
+    void EnableWindow(int id, bool enable) override { at(id).enabled = enable; }
+    void FocusAndSelect(int id) override { focus = id; }
+    void ShowTable(const ModbusCheckTable& shown) override
+    {
+        table = shown;
+        ++tables;
+    }
+    void StartPollTimer(int ms) override
+    {
+        timerMs = ms;
+        ++timerStarts;
+    }
+    void StopPollTimer() override { timerMs = 0; }
+    void ShowTexts() override;
 };
 
 class MemoryControls : public CDlgControls {
@@ -68,6 +123,8 @@ public:
     {
         frontEndLanguage = ShownLanguage();
         ++languageShows;
+        if (check)
+            check->ShowTexts();
     }
 
     // --- File dialogs ---
@@ -109,6 +166,16 @@ public:
     std::vector<std::size_t> trafficLinesAtSteps;  // what it showed at each scan step
     void ShowTrafficView(const std::vector<std::string>& lines) override;
     void UpdateTrafficView(std::size_t dropped, const std::vector<std::string>& added) override;
+
+    // --- MODBUS check ---
+    // Made at the first call, as a front end makes its window.
+    std::unique_ptr<MemoryCheck> check;
+    CModbusCheckControls& ModbusCheck() override
+    {
+        if (!check)
+            check = std::make_unique<MemoryCheck>();
+        return *check;
+    }
 
     // --- The window menu ---
     // Where the test says this front end keeps it (Qt's context menu by default).

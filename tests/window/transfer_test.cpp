@@ -417,17 +417,18 @@ TEST(Transfer, MenuCommandsFollowThePortAndTheRead)
             shown.push_back(MenuEntryText(row, g.dlg().IsMenuCommandEnabled(row.id) != FALSE));
         return shown;
     };
-    // Order of MENU_COMMANDS: find a gateway, save, load, traffic, language.
+    // Order of MENU_COMMANDS: find a gateway, save, load, traffic, MODBUS check, language.
     // Finding a gateway is offered with the port open too: it closes the port first.
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, true})) << "open, nothing read";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, true, true})) << "open, nothing read";
     EXPECT_EQ(texts(), (std::vector<std::string>{"搜索网关...", "保存参数到文件...（先读取参数）",
-                                                 "从文件载入参数...（先读取参数）", "通讯记录...", "English"}));
+                                                 "从文件载入参数...（先读取参数）", "通讯记录...", "MODBUS检查...",
+                                                 "English"}));
     g.Read();
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true})) << "open and read";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true, true, true})) << "open and read";
     EXPECT_EQ(texts(), (std::vector<std::string>{"搜索网关...", "保存参数到文件...", "从文件载入参数...",
-                                                 "通讯记录...", "English"}));
+                                                 "通讯记录...", "MODBUS检查...", "English"}));
     g.dlg().OnBnClickedOpenPort();  // close
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, true})) << "closed";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, true, true, true})) << "closed";
     SetShownLanguage(TextLanguage::English);
     EXPECT_EQ(texts()[1], "Save parameters to file... (Read the parameters first)");
     SetShownLanguage(TextLanguage::Chinese);

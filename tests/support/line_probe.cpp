@@ -1,5 +1,5 @@
 // Kept apart from the tests: <asm/termbits.h> cannot share a file with <termios.h>.
-#include "line_probe.h"
+#include "support/line_probe.h"
 
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
