@@ -78,8 +78,11 @@ Outcome Start(const std::string& exe, const std::string& folder, const std::wstr
     std::wstring cmd = L"\"" + WideFromUtf8(exe) + L"\" " + args;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, redirected, 0, nullptr, WideFromUtf8(folder).c_str(),
-                        &si, &pi))
+                        &si, &pi)) {
+        // Said in the box's place, so that a failed start names its cause.
+        run.box = "CreateProcessW failed: " + std::to_string(GetLastError());
         return run;
+    }
     if (redirected) {
         CloseHandle(outWrite);
         CloseHandle(errWrite);
