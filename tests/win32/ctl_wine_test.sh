@@ -186,6 +186,24 @@ windows_simulator_answers_a_modbus_master_and_restarts_after_a_write)
     fail "no restart: $(cat "$tmp/sim.err")"
   [ "$(modbus_read)" = "01 03 04 00 00 40 88" ] || fail "CDAB read after the restart: $(cat "$tmp/sim.err")"
   ;;
+windows_tool_reads_the_windows_simulator_as_a_modbus_master)
+  # kt5530ctl.exe as the plant's master over the COM pair: channel 1's PV
+  # (4.25) in the order the block names, before and after a write of it; a
+  # read past the simulator's layout is its exception 02, status 1.
+  "$wine_run" "$win_build/kt5530-sim.exe" --port "$KT_COM_PAIR_A" >"$tmp/sim.out" 2>"$tmp/sim.err" </dev/null &
+  bg+=($!)
+  for _ in $(seq 200); do [ -s "$tmp/sim.out" ] && break; sleep 0.05; done
+  pv_row() { ctl_exe --port "$KT_COM_PAIR_B" modbus --addr 1 --count 2 2>"$tmp/err" | tr -d '\r' | grep '^40001	0,1	'; }
+  [ "$(pv_row)" = "40001	0,1	4.25	4.887729e-41	-5.77779e-34	2.314945e-41" ] ||
+    fail "ABCD row: $(pv_row) $(cat "$tmp/err" "$tmp/sim.err")"
+  printf 'floatFormat=3\n' >"$tmp/change.txt"
+  ctl_exe --port "$KT_COM_PAIR_B" write "$(winepath -w "$tmp/change.txt" 2>/dev/null)" >"$tmp/out" 2>"$tmp/err" ||
+    fail "write: $(cat "$tmp/err" "$tmp/sim.err")"
+  [ "$(pv_row)" = "40001	0,1	2.314945e-41	-5.77779e-34	4.887729e-41	4.25" ] ||
+    fail "CDAB row: $(pv_row) $(cat "$tmp/err" "$tmp/sim.err")"
+  ctl_exe --port "$KT_COM_PAIR_B" modbus --addr 1 --start 16 >"$tmp/out" 2>"$tmp/err" && fail "read past the layout succeeded"
+  grep -q '02' "$tmp/err" || fail "exception: $(cat "$tmp/err")"
+  ;;
 simulator_pty_and_link_options_are_linux_only)
   "$wine_run" "$win_build/kt5530-sim.exe" </dev/null >/dev/null 2>"$tmp/err" && fail "started without --port"
   grep -q 'pseudo-terminals are Linux-only: give --port COMn' "$tmp/err" || fail "stderr: $(cat "$tmp/err")"
