@@ -128,6 +128,11 @@ constexpr TextRow TEXT_TABLE[static_cast<int>(TextKey::Count)] = {
      "PC串口的波特率或停止位可能与网关不一致：在窗口的系统菜单（Alt+空格）中选择“%1”可以找到网关的设置。",
      "The PC port's baud rate or stop bits may not match the gateway: choose \"%1\" in the window's system menu "
      "(Alt+Space) to find its settings."},
+    // Under "参数设置成功！": the write is done, the record of it is the next move.
+    {K::HintRecordContextMenu, "右键单击窗口，选择“%1”可以保存调试记录。",
+     "Right-click the window and choose \"%1\" to save a commissioning record."},
+    {K::HintRecordSystemMenu, "在窗口的系统菜单（Alt+空格）中选择“%1”可以保存调试记录。",
+     "Choose \"%1\" in the window's system menu (Alt+Space) to save a commissioning record."},
 
     {K::MsgRs485BaudRange, "RS485端口波特率超出范围：600-115200！", "RS485 port baud rate out of range: 600-115200!"},
     {K::MsgRs232BaudRange, "RS232端口波特率超出范围：600-115200！", "RS232 port baud rate out of range: 600-115200!"},

@@ -118,6 +118,8 @@ enum class TextKey {
     MsgScanNotFound,
     HintScanContextMenu,
     HintScanSystemMenu,
+    HintRecordContextMenu,
+    HintRecordSystemMenu,
 
     // Checks of a block before it is written, and the write's outcome.
     MsgRs485BaudRange,

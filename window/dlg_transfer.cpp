@@ -5,11 +5,10 @@
 #include "protocol/write_checks.h"
 #include "window/kt5530_dlg.h"
 
-std::string CKT5530Dlg::ScanHintText() const
+std::string CKT5530Dlg::MenuHintText(TextKey contextMenu, TextKey systemMenu, TextKey entry) const
 {
-    const TextKey hint = m_ui.MenuPlace() == WindowMenuPlace::SystemMenu ? TextKey::HintScanSystemMenu
-                                                                          : TextKey::HintScanContextMenu;
-    return TextWith(hint, {Text(TextKey::MenuScanGateway)});
+    const TextKey hint = m_ui.MenuPlace() == WindowMenuPlace::SystemMenu ? systemMenu : contextMenu;
+    return TextWith(hint, {Text(entry)});
 }
 
 void CKT5530Dlg::OnBnClickedRead()
@@ -32,7 +31,8 @@ void CKT5530Dlg::OnBnClickedRead()
         // too, and the finder is the way out of that.
         std::string text = ExchangeFailureText(m_serial, failure);
         if (ReadFailureMayBeLineSettings(m_serial, failure))
-            text += "\n" + ScanHintText();
+            text += "\n" + MenuHintText(TextKey::HintScanContextMenu, TextKey::HintScanSystemMenu,
+                                         TextKey::MenuScanGateway);
         AppMessageBox(text);
     }
     MoveTrafficToLog();
@@ -79,7 +79,13 @@ void CKT5530Dlg::OnBnClickedWrite()
     }
     SaveDeviceSettings();
     // A changed baud rate, parity or stop bits takes effect only after the gateway restarts.
-    AppMessageBox(PortSettingsChanged(m_writeParams, m_readParams) ? Text(TextKey::MsgWriteOkPortsChanged) : Text(TextKey::MsgWriteOk),
+    // The record of what was written is the next move, and its entry sits in
+    // a menu a newcomer would not look for.
+    const TextKey done = PortSettingsChanged(m_writeParams, m_readParams) ? TextKey::MsgWriteOkPortsChanged
+                                                                          : TextKey::MsgWriteOk;
+    AppMessageBox(std::string(Text(done)) + "\n" +
+                      MenuHintText(TextKey::HintRecordContextMenu, TextKey::HintRecordSystemMenu,
+                                   TextKey::MenuSaveParams),
                   MB_ICONINFORMATION);
     m_readParams = m_writeParams;
 }

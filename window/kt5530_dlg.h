@@ -176,9 +176,11 @@ private:
 
     // --- Finding a gateway (dlg_scan_gateway.cpp) ---
     bool ScanSettingsShown(ScanLine& line) const;
-    // After a read met silence or garbage (dlg_transfer.cpp): that the line
-    // settings may be wrong, and how to reach "搜索网关...".
-    std::string ScanHintText() const;
+    // A line naming a window menu entry where this front end keeps that menu
+    // (dlg_transfer.cpp): after a read met silence or garbage, that the line
+    // settings may be wrong and how to reach "搜索网关..."; after a write, how
+    // to reach "保存参数到文件...".
+    std::string MenuHintText(TextKey contextMenu, TextKey systemMenu, TextKey entry) const;
     void ShowScanSettings(const ScanLine& line);
 
     CDlgControls& m_ui;

@@ -178,7 +178,9 @@ TEST(QtWindow, ReadAndWriteThroughTheButtons)
     ASSERT_TRUE(h.Select(IDC_WORK_MODE, "透传模式"));
     h.SetEdit(IDC_RS485_ADDR, "42");
     Button(dlg, IDC_WRITE).click();
-    EXPECT_EQ(h.messages.texts(), std::vector<std::string>{"参数设置成功！"});
+    // The message as it always was, then where this window keeps "保存参数到文件...".
+    EXPECT_EQ(h.messages.texts(),
+              std::vector<std::string>{"参数设置成功！\n右键单击窗口，选择“保存参数到文件...”可以保存调试记录。"});
     ASSERT_TRUE(ReadSimBlockFile(blockPath, block));
     EXPECT_EQ(block.workMode, 3);
     EXPECT_EQ(block.rs485Addr, 42);

@@ -210,7 +210,9 @@ TEST(Win32Program, KeyboardAloneOpensReadsChangesWritesAndExitsThenTheSettingsHo
     EXPECT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(p.window, 1070)) == "17"; }));
     TabTo(p, 1036);
     Key(p, VK_SPACE);
-    EXPECT_EQ(AnswerMessageBox(p).rfind("参数设置成功！", 0), 0u);
+    // The message, then where this window keeps "保存参数到文件...".
+    EXPECT_EQ(AnswerMessageBox(p),
+              "参数设置成功！\n在窗口的系统菜单（Alt+空格）中选择“保存参数到文件...”可以保存调试记录。");
 
     TabTo(p, IDCANCEL);
     Key(p, VK_ESCAPE);

@@ -141,7 +141,8 @@ TEST_F(SessionEnd, UnderTheWritesBoxTheBoxClosesAndTheWindowEndsAfterTheWrite)
     std::string boxText;
     EndSessionUnderTheNextBox(boxText);
     Click(window->Window(), IDC_WRITE);
-    EXPECT_EQ(boxText.rfind("参数设置成功", 0), 0u) << boxText;
+    EXPECT_EQ(boxText,
+              "参数设置成功！\n在窗口的系统菜单（Alt+空格）中选择“保存参数到文件...”可以保存调试记录。");
     ExpectEndedAfterTheCommand();
 }
 

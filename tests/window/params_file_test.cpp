@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::string READ_DONE = "参数读取完成！";
-const std::string WRITE_DONE = "参数设置成功！";
+const std::string WRITE_DONE = "参数设置成功！\n右键单击窗口，选择“保存参数到文件...”可以保存调试记录。";
 const std::string SUGGESTED_NAME = "KT5530参数.txt";
 
 // What a save and a load say when they are done.

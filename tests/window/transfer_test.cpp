@@ -14,8 +14,11 @@ namespace {
 const std::string READ_DONE = "参数读取完成！";
 // The second line of a read that met silence or garbage, in the Qt front end's words.
 const std::string SCAN_HINT = "\nPC串口的波特率或停止位可能与网关不一致：右键单击窗口，选择“搜索网关...”可以找到网关的设置。";
-const std::string WRITE_DONE = "参数设置成功！";
-const std::string WRITE_DONE_RESTART = "参数设置成功！\nRS232或RS485端口参数已更改，在设备断电重启后生效。";
+// A write's box: its message as it always was, then where the record is
+// saved, in the Qt front end's words.
+const std::string RECORD_HINT = "\n右键单击窗口，选择“保存参数到文件...”可以保存调试记录。";
+const std::string WRITE_DONE = "参数设置成功！" + RECORD_HINT;
+const std::string WRITE_DONE_RESTART = "参数设置成功！\nRS232或RS485端口参数已更改，在设备断电重启后生效。" + RECORD_HINT;
 
 std::array<std::uint8_t, DEVICE_PARAMS_SIZE> BlockBytes(const DeviceParams& block)
 {
@@ -310,6 +313,52 @@ TEST(Transfer, ReadAtAnotherSpeedPointsAtTheFinder)
         g.dlg().OnBnClickedRead();
         EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{c.message}) << c.what;
         EXPECT_FALSE(g.dlg().ParamsRead()) << c.what;
+    }
+}
+
+// After a write the next move is the record of it: the box keeps its message
+// and names "保存参数到文件..." where this front end's window menu is, in the
+// window's language.
+TEST(Transfer, WriteNamesWhereTheRecordIsSaved)
+{
+    struct Case {
+        const char* what;
+        bool english;
+        WindowMenuPlace place;
+        bool portsChanged;
+        std::string message;
+    } cases[] = {
+        {"Qt", false, WindowMenuPlace::ContextMenu, false, WRITE_DONE},
+        {"Windows", false, WindowMenuPlace::SystemMenu, false,
+         "参数设置成功！\n在窗口的系统菜单（Alt+空格）中选择“保存参数到文件...”可以保存调试记录。"},
+        {"Windows, port settings changed", false, WindowMenuPlace::SystemMenu, true,
+         "参数设置成功！\nRS232或RS485端口参数已更改，在设备断电重启后生效。\n"
+         "在窗口的系统菜单（Alt+空格）中选择“保存参数到文件...”可以保存调试记录。"},
+        {"English", true, WindowMenuPlace::ContextMenu, false,
+         "Parameters written!\nRight-click the window and choose \"Save parameters to file...\" to save a "
+         "commissioning record."},
+        {"English, Windows", true, WindowMenuPlace::SystemMenu, false,
+         "Parameters written!\nChoose \"Save parameters to file...\" in the window's system menu (Alt+Space) to "
+         "save a commissioning record."},
+        {"English, port settings changed", true, WindowMenuPlace::ContextMenu, true,
+         "Parameters written!\nThe RS232 or RS485 port settings have changed; they take effect once the gateway is "
+         "powered off and on again.\nRight-click the window and choose \"Save parameters to file...\" to save a "
+         "commissioning record."},
+    };
+    for (const Case& c : cases) {
+        GatewayWindow g;
+        ASSERT_TRUE(g.ready()) << c.what << g.sim->stderrText();
+        g.h.ui.menuPlace = c.place;
+        if (c.english)
+            g.dlg().OnSysCommand(IDM_LANGUAGE);
+        g.dlg().OnBnClickedRead();
+        ASSERT_TRUE(g.dlg().ParamsRead()) << c.what;
+        if (c.portsChanged) {
+            ASSERT_TRUE(g.h.Select(IDC_RS485_PARITY, "Even")) << c.what;
+        }
+        g.h.messages.clear();
+        g.dlg().OnBnClickedWrite();
+        EXPECT_EQ(g.h.messages.texts(), std::vector<std::string>{c.message}) << c.what << g.sim->stderrText();
     }
 }
 
