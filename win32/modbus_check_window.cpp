@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/text_win32.h"
+#include "win32/dialog_keys.h"
 #include "win32/dlg_template.h"
 #include "window/kt5530_dlg.h"
 #include "window/modbus_check_view.h"
@@ -16,7 +17,6 @@ constexpr COLORREF CHOSEN_COLUMN = RGB(0xFF, 0xF2, 0xB3);
 
 // The window whose keys the filter hands to the dialog manager (one per thread).
 CModbusCheckWindow* g_filtered = nullptr;
-bool g_inFilter = false;
 
 const CheckRow& Row(int id)
 {
@@ -368,17 +368,7 @@ INT_PTR CModbusCheckWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK CModbusCheckWindow::KeyboardFilter(int code, WPARAM wParam, LPARAM lParam)
 {
-    // IsDialogMessage calls the filter itself: the guard stops that recursion.
-    if (code >= 0 && !g_inFilter && g_filtered && g_filtered->m_hWnd) {
-        auto* message = reinterpret_cast<MSG*>(lParam);
-        HWND h = g_filtered->m_hWnd;
-        if (message->hwnd == h || IsChild(h, message->hwnd)) {
-            g_inFilter = true;
-            const BOOL handled = IsDialogMessageW(h, message);
-            g_inFilter = false;
-            if (handled)
-                return TRUE;
-        }
-    }
+    if (g_filtered && FilterDialogKeys(g_filtered->m_hWnd, code, lParam))
+        return TRUE;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

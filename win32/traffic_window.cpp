@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "platform/text_win32.h"
+#include "win32/dialog_keys.h"
 #include "win32/dlg_template.h"
 #include "window/traffic_view.h"
 
 namespace {
 // The window whose keys the filter hands to the dialog manager (one per thread).
 CTrafficWindow* g_filtered = nullptr;
-bool g_inFilter = false;
 
 HWND List(HWND hDlg) { return GetDlgItem(hDlg, IDC_TRAFFIC_LIST); }
 }  // namespace
@@ -211,17 +211,7 @@ INT_PTR CTrafficWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM)
 
 LRESULT CALLBACK CTrafficWindow::KeyboardFilter(int code, WPARAM wParam, LPARAM lParam)
 {
-    // IsDialogMessage calls the filter itself: the guard stops that recursion.
-    if (code >= 0 && !g_inFilter && g_filtered && g_filtered->m_hWnd) {
-        auto* message = reinterpret_cast<MSG*>(lParam);
-        HWND h = g_filtered->m_hWnd;
-        if (message->hwnd == h || IsChild(h, message->hwnd)) {
-            g_inFilter = true;
-            const BOOL handled = IsDialogMessageW(h, message);
-            g_inFilter = false;
-            if (handled)
-                return TRUE;
-        }
-    }
+    if (g_filtered && FilterDialogKeys(g_filtered->m_hWnd, code, lParam))
+        return TRUE;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
