@@ -15,7 +15,7 @@
 namespace {
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-const CheckRow& Row(int id)
+const CheckRow& CheckRowById(int id)
 {
     for (const CheckRow& row : CHECK_CONTROLS)
         if (row.id == id)
@@ -243,10 +243,10 @@ void CModbusCheckDlg::ShowTexts()
     for (const auto& [label, key] : m_labels)
         label->setText(QString::fromUtf8(::Text(key)));
     for (int id : {IDC_CHECK_READ_ONCE, IDC_CHECK_START_POLL, IDC_CHECK_STOP_POLL})
-        static_cast<QPushButton*>(m_controls[id])->setText(QString::fromUtf8(::Text(Row(id).text)));
+        static_cast<QPushButton*>(m_controls[id])->setText(QString::fromUtf8(::Text(CheckRowById(id).text)));
     static_cast<QCheckBox*>(m_controls[IDC_CHECK_UNSIGNED32])
-        ->setText(QString::fromUtf8(::Text(Row(IDC_CHECK_UNSIGNED32).text)));
-    const CheckRow& function = Row(IDC_CHECK_FUNCTION);
+        ->setText(QString::fromUtf8(::Text(CheckRowById(IDC_CHECK_UNSIGNED32).text)));
+    const CheckRow& function = CheckRowById(IDC_CHECK_FUNCTION);
     QComboBox* list = List(IDC_CHECK_FUNCTION);
     for (int i = 0; i < list->count(); ++i)
         list->setItemText(i, Q(CheckItemText(function.items, i)));
@@ -257,8 +257,8 @@ void CModbusCheckDlg::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     // The table and the status line take the room the window is given.
     const DialogBaseUnits units = DialogBaseUnitsOf(font());
-    const CheckRow& table = Row(IDC_CHECK_TABLE);
-    const CheckRow& status = Row(IDC_CHECK_STATUS);
+    const CheckRow& table = CheckRowById(IDC_CHECK_TABLE);
+    const CheckRow& status = CheckRowById(IDC_CHECK_STATUS);
     const QRect tablePlace = DialogUnitsToPixels(units, table.x, table.y, table.w, table.h);
     const QRect statusPlace = DialogUnitsToPixels(units, status.x, status.y, status.w, status.h);
     const QRect whole = DialogUnitsToPixels(units, 0, 0, CHECK_WIDTH_DU, CHECK_HEIGHT_DU);
