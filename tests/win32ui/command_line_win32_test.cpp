@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/text_win32.h"
@@ -77,10 +78,25 @@ Outcome Start(const std::string& exe, const std::string& folder, const std::wstr
     }
     std::wstring cmd = L"\"" + WideFromUtf8(exe) + L"\" " + args;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, redirected, 0, nullptr, WideFromUtf8(folder).c_str(),
-                        &si, &pi)) {
-        // Said in the box's place, so that a failed start names its cause.
-        run.box = "CreateProcessW failed: " + std::to_string(GetLastError());
+    // Under a busy Wine a start now and then fails before the program runs
+    // (seen twice beside other tests, never alone): the start is tried again, and
+    // each failure is written down. What is checked is what the program does.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, redirected, 0, nullptr,
+                                 WideFromUtf8(folder).c_str(), &si, &pi) != FALSE;
+        if (!started) {
+            std::fprintf(stderr, "CreateProcessW failed: error %lu\n", GetLastError());
+            Sleep(200);
+        }
+    }
+    if (!started) {
+        if (redirected) {
+            CloseHandle(outRead);
+            CloseHandle(outWrite);
+            CloseHandle(errRead);
+            CloseHandle(errWrite);
+        }
         return run;
     }
     if (redirected) {
