@@ -28,6 +28,7 @@ for arg in "$@"; do
 done
 
 scripts/install-deps.sh
+. scripts/generator.sh
 # Configured as test.sh configures build/ (the Debian package's settings), so
 # that neither makes the other compile everything again.
 mapfile -t config < <(scripts/deb-config.sh)

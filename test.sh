@@ -27,13 +27,22 @@ stage() {
   local name=$1 start rc=0 secs; shift
   start=$(date +%s)
   echo "-- $name: started at $((start - t0)) s"
-  "$@" >"$logs/$name.log" 2>&1 </dev/null || rc=$?
+  # The processor time of the stage's own processes (bash's times: the
+  # subshell, then what it waited for); a daemon such as Wine's server is not
+  # counted.
+  ( "$@"; r=$?; times >"$logs/$name.times"; exit $r ) >"$logs/$name.log" 2>&1 </dev/null || rc=$?
   secs=$(($(date +%s) - start))
   {
     echo "== $name ($secs s$([ $rc -eq 0 ] || echo ", FAILED with status $rc")) =="
     cat "$logs/$name.log"
   } | flock "$logs/print.lock" cat
-  echo "$secs $rc" >"$logs/$name.result"
+  echo "$secs $rc $(cpu_seconds "$logs/$name.times")" >"$logs/$name.result"
+}
+# cpu_seconds FILE: the sum of the user and system times bash's times wrote.
+cpu_seconds() {
+  [ -f "$1" ] || { echo 0; return; }
+  tr ' ' '\n' <"$1" | sed -n 's/^\([0-9]*\)m\([0-9]*\)[.,]\([0-9]*\)s$/\1 \2.\3/p' |
+    awk '{ s += $1 * 60 + $2 } END { printf "%d\n", s + 0.5 }'
 }
 # after NAME...: waits until each named stage has ended; fails when one failed
 # (or was skipped), so that what needs it is skipped in turn.
@@ -41,14 +50,14 @@ after() {
   local name rc
   for name in "$@"; do
     while [ ! -f "$logs/$name.result" ]; do sleep 1; done
-    read -r _ rc <"$logs/$name.result"
+    read -r _ rc _ <"$logs/$name.result"
     [ "$rc" = 0 ] || return 1
   done
 }
 # skip NAME NEEDED: records NAME as skipped because NEEDED failed.
 skip() {
   echo "== $1: skipped, $2 failed ==" | flock "$logs/print.lock" cat
-  echo "0 skipped" >"$logs/$1.result"
+  echo "0 skipped 0" >"$logs/$1.result"
 }
 
 # The stages. Builds run under nice, so that the tests beside them, which
@@ -72,13 +81,19 @@ asan_build() {
     nice cmake --build build-asan -j"$jobs"
 }
 asan_tests() {
+  # Two tests a core: this run is on the longest chain of stages, and its
+  # tests mostly wait on serial deadlines (one a core left two thirds of the
+  # processor idle).
   # fontconfig keeps caches it never frees; tests/lsan.supp names only that library.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs"
+    ctest --test-dir build-asan --output-on-failure -j"$((2 * jobs))"
 }
 nogui_build() {
-  cmake -S . -B build-nogui -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKT_BUILD_GUI=OFF -DKT_BUILD_TESTS=OFF >/dev/null &&
+  # In batches as the sanitizer build: it shows the programs build and link
+  # without Qt; build/ compiles each file alone.
+  cmake -S . -B build-nogui -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKT_BUILD_GUI=OFF -DKT_BUILD_TESTS=OFF \
+    -DCMAKE_UNITY_BUILD=ON >/dev/null &&
     nice cmake --build build-nogui -j"$jobs"
 }
 fuzz_build() { nice scripts/fuzz.sh --build; }
@@ -87,6 +102,7 @@ fuzz_run() { scripts/fuzz.sh; }
 # What the Linux build needs first; the rest installs while it compiles.
 stage deps scripts/install-deps.sh linux
 after deps || { echo "the packages the build needs did not install"; exit 1; }
+. scripts/generator.sh
 mapfile -t deb_config < <(scripts/deb-config.sh)
 [ ${#deb_config[@]} -eq 3 ] || { echo "scripts/deb-config.sh failed"; exit 1; }
 stage deps_rest deps_rest &
@@ -111,11 +127,11 @@ wait
 
 # Where the time went.
 echo
-echo "stage          seconds  status"
+echo "stage          seconds  cpu s  status"
 bad=()
 for name in deps deps_rest build tests windows package wine asan_build asan nogui_build fuzz_build fuzz; do
-  read -r secs rc <"$logs/$name.result"
-  printf '%-14s %7d  %s\n' "$name" "$secs" "$([ "$rc" = 0 ] && echo ok || echo "$rc")"
+  read -r secs rc cpu <"$logs/$name.result"
+  printf '%-14s %7d %6d  %s\n' "$name" "$secs" "$cpu" "$([ "$rc" = 0 ] && echo ok || echo "$rc")"
   [ "$rc" = 0 ] || bad+=("$name")
 done
 printf '%-14s %7d\n' total $(($(date +%s) - t0))

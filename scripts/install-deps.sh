@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh rest    the others (package checks, fuzzing, Windows)
 # test.sh installs the first part, then the rest while the Linux build compiles.
 set -euo pipefail
-linux=(build-essential cmake g++ googletest libgtest-dev
+linux=(build-essential cmake ninja-build g++ googletest libgtest-dev
        qt6-base-dev qt6-translations-l10n fonts-wqy-microhei xvfb xauth x11-apps x11-utils imagemagick
        qt6-qpa-plugins dpkg-dev socat
        pkg-config libmodbus-dev)   # the independent MODBUS side of the tests

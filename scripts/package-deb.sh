@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-deb}
+. scripts/generator.sh
 
 mapfile -t config < <(scripts/deb-config.sh)
 # cached NAME: the value build/CMakeCache.txt holds for NAME.
