@@ -17,6 +17,13 @@ ctl_linux() { "$KT_LINUX_BUILD/kt5530ctl" "$@" </dev/null; }
 write_frames() { sed -n 's/.* rx \(56 4F 52 44 41 4E 45 .*\)$/\1/p' "$1" | awk 'NF == 49'; }
 # What read printed without its notes (they name the time and the port).
 fields() { tr -d '\r' <"$1" | grep -v -e '^#' -e '^$'; }
+# Waits until the Windows simulator started in the background has printed its
+# port (it has opened it); Wine may take many seconds to start a program on a
+# busy machine.
+sim_started() {
+  for _ in $(seq 1200); do [ -s "$tmp/sim.out" ] && return 0; sleep 0.05; done
+  fail "the Windows simulator did not start within 60 s: $(cat "$tmp/sim.err")"
+}
 # Every line of the file ends with CR LF.
 all_crlf() { ! grep -q $'[^\r]$' "$1" && [ "$(grep -c $'\r$' "$1")" -gt 0 ]; }
 
@@ -139,7 +146,7 @@ windows_simulator_serves_windows_tool_over_a_port_pair)
   ctl_linux --port "$(head -n 1 "$tmp/ref.out")" read >"$tmp/expected.txt" || fail "reference read"
   "$wine_run" "$win_build/kt5530-sim.exe" --port "$KT_COM_PAIR_A" --verbose >"$tmp/sim.out" 2>"$tmp/sim.err" </dev/null &
   bg+=($!)
-  for _ in $(seq 200); do [ -s "$tmp/sim.out" ] && break; sleep 0.05; done
+  sim_started
   [ "$(tr -d '\r' <"$tmp/sim.out" | head -n 1)" = "\\\\.\\$KT_COM_PAIR_A" ] || fail "simulator: $(cat "$tmp/sim.out" "$tmp/sim.err")"
   ctl_exe --port "$KT_COM_PAIR_B" read >"$tmp/win.txt" 2>"$tmp/err" || fail "read: $(cat "$tmp/err" "$tmp/sim.err")"
   fields "$tmp/win.txt" | cmp - <(fields "$tmp/expected.txt") || fail "block text differs"
@@ -159,7 +166,7 @@ file_names_the_code_page_lacks_reach_both_programs)
   "$wine_run" "$win_build/kt5530-sim.exe" --port "$KT_COM_PAIR_A" \
     --block-file "$(winepath -w "$tmp/块.txt" 2>/dev/null)" >"$tmp/sim.out" 2>"$tmp/sim.err" </dev/null &
   bg+=($!)
-  for _ in $(seq 200); do [ -s "$tmp/sim.out" ] && break; sleep 0.05; done
+  sim_started
   ctl_exe --port "$KT_COM_PAIR_B" read >"$tmp/win.txt" 2>"$tmp/err" || fail "read: $(cat "$tmp/err" "$tmp/sim.err")"
   tr -d '\r' <"$tmp/win.txt" | grep -qx 'hartInterval=41' || fail "block file not used: $(cat "$tmp/sim.err")"
   ;;
@@ -170,21 +177,26 @@ windows_simulator_answers_a_modbus_master_and_restarts_after_a_write)
   "$wine_run" "$win_build/kt5530-sim.exe" --port "$KT_COM_PAIR_A" --restart-after-write --verbose \
     >"$tmp/sim.out" 2>"$tmp/sim.err" </dev/null &
   bg+=($!)
-  for _ in $(seq 200); do [ -s "$tmp/sim.out" ] && break; sleep 0.05; done
+  sim_started
   # Register 0..1 (channel 1's PV, 4.25) by function 03: the reply before its CRC.
+  # Reads that wait for bytes: Wine leaves the pair's end returning at once
+  # when nothing has come (VMIN 0) once a Windows program has used it.
   modbus_read() {
     exec 3<>"$KT_PTY_PAIR_B"
+    stty min 1 time 0 <&3
     printf '\x01\x03\x00\x00\x00\x02\xC4\x0B' >&3
     timeout 5 head -c 9 <&3 | od -An -tx1 | tr -s ' \n' ' ' | cut -c2-21
     exec 3>&-
   }
-  [ "$(modbus_read)" = "01 03 04 40 88 00 00" ] || fail "ABCD read: $(cat "$tmp/sim.err")"
+  [ "$(modbus_read | tee "$tmp/read")" = "01 03 04 40 88 00 00" ] ||
+    fail "ABCD read: $(cat "$tmp/read") $(cat "$tmp/sim.err")"
   printf 'floatFormat=3\nrs485Baud=19200\n' >"$tmp/change.txt"
   ctl_exe --port "$KT_COM_PAIR_B" write "$(winepath -w "$tmp/change.txt" 2>/dev/null)" >"$tmp/out" 2>"$tmp/err" ||
     fail "write: $(cat "$tmp/err" "$tmp/sim.err")"
   grep -q 'restarted: line at 19200 baud, parity None, 1 stop bit(s)' "$tmp/sim.err" ||
     fail "no restart: $(cat "$tmp/sim.err")"
-  [ "$(modbus_read)" = "01 03 04 00 00 40 88" ] || fail "CDAB read after the restart: $(cat "$tmp/sim.err")"
+  [ "$(modbus_read | tee "$tmp/read")" = "01 03 04 00 00 40 88" ] ||
+    fail "CDAB read after the restart: $(cat "$tmp/read") $(cat "$tmp/sim.err")"
   ;;
 windows_tool_reads_the_windows_simulator_as_a_modbus_master)
   # kt5530ctl.exe as the plant's master over the COM pair: channel 1's PV
@@ -192,7 +204,7 @@ windows_tool_reads_the_windows_simulator_as_a_modbus_master)
   # read past the simulator's layout is its exception 02, status 1.
   "$wine_run" "$win_build/kt5530-sim.exe" --port "$KT_COM_PAIR_A" >"$tmp/sim.out" 2>"$tmp/sim.err" </dev/null &
   bg+=($!)
-  for _ in $(seq 200); do [ -s "$tmp/sim.out" ] && break; sleep 0.05; done
+  sim_started
   pv_row() { ctl_exe --port "$KT_COM_PAIR_B" modbus --addr 1 --count 2 2>"$tmp/err" | tr -d '\r' | grep '^40001	0,1	'; }
   [ "$(pv_row)" = "40001	0,1	4.25	4.887729e-41	-5.77779e-34	2.314945e-41" ] ||
     fail "ABCD row: $(pv_row) $(cat "$tmp/err" "$tmp/sim.err")"
