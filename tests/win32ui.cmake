@@ -11,10 +11,10 @@ add_executable(test_win32ui win32ui/dialog_fixture.cpp win32ui/controls_win32_te
   win32ui/command_line_win32_test.cpp
   # The manifest (common controls 6) and icon 128, as kt5530.exe has them.
   $<TARGET_OBJECTS:kt5530_win32_resources>)
-# Compiled file by file: its files share many helper names (Click, Start,
-# NoPorts...) that would clash in a batch.
+# In batches as the other test programs: each test file keeps its helpers
+# (Click, Start, NoPorts...) in a namespace named after the file.
 target_link_libraries(test_win32ui PRIVATE kt5530_win32 kt5530_test_support gtest_main)
-kt_test_flags(test_win32ui)
+kt_unity_test(test_win32ui)
 target_include_directories(test_win32ui PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win32ui)
 add_dependencies(test_win32ui kt5530)
 string(REPLACE "/" "\\\\" KT_GUI_PATH_WINE "Z:${CMAKE_BINARY_DIR}/kt5530.exe")

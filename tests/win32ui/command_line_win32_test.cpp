@@ -12,6 +12,9 @@
 #include "platform/text_win32.h"
 #include "support/temp_dir.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_command_line {
+
 namespace {
 struct Outcome {
     DWORD exitCode = 0xFFFFFFFF;
@@ -174,3 +177,4 @@ TEST(Win32CommandLine, WithoutRedirectionTheAnswerIsAMessageBox)
 
     EXPECT_FALSE(Exists(dir.file("KT_5530.ini"))) << "no settings file for an answer or a refusal";
 }
+}  // namespace win32ui_command_line

@@ -11,6 +11,9 @@
 #include "window/control_ids.h"
 #include "window/dlg_layout.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_controls {
+
 namespace {
 // Static controls of the layout that have no name of their own.
 constexpr int ID_LBL_PORT = 1011;
@@ -250,3 +253,4 @@ TEST_F(Win32Controls, ScanProgressShowsEachStepAndReportsCancelAndEsc)
     }
 }
 }  // namespace
+}  // namespace win32ui_controls

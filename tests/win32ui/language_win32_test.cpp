@@ -26,6 +26,9 @@
 #include "window/menu_commands.h"
 #include "window/traffic_view.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_language {
+
 namespace {
 constexpr TextLanguage EN = TextLanguage::English;
 constexpr TextLanguage ZH = TextLanguage::Chinese;
@@ -341,3 +344,4 @@ TEST_F(Win32Language, AboutBoxSearchProgressAndFileFiltersAreEnglish_WinesFileDi
     }
 }
 }  // namespace
+}  // namespace win32ui_language

@@ -7,6 +7,9 @@
 #include "window/control_ids.h"
 #include "window/dlg_layout.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_look {
+
 namespace {
 // A group box of the layout, which has no name of its own.
 constexpr int ID_GROUP_HART = 1066;
@@ -189,3 +192,4 @@ TEST_F(Win32Look, ButtonFacesInTheirColoursForClosedAndOpenPort)
     ReleaseDC(Dlg().Item(IDC_OPEN_PORT), dc);
 }
 }  // namespace
+}  // namespace win32ui_look

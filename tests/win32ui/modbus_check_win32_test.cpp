@@ -19,6 +19,9 @@
 #include "window/menu_commands.h"
 #include "window/modbus_check_view.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_modbus_check {
+
 namespace {
 void ClickIn(HWND dialog, int id)
 {
@@ -131,3 +134,4 @@ TEST(Win32ModbusCheck, SystemMenuEntryOpensTheCheckAndOneReadFillsTheListView)
     EXPECT_FALSE(IsWindow(check));
     EXPECT_EQ(window.Controls().ModbusCheckWindow().Window(), nullptr);
 }
+}  // namespace win32ui_modbus_check

@@ -20,6 +20,9 @@
 #include "window/control_ids.h"
 #include "window/menu_commands.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_params_file {
+
 namespace {
 
 // Sends the window a system command and answers the file dialog it opens
@@ -96,3 +99,4 @@ TEST(Win32ParamsFile, SaveAndLoadThroughWinesFileDialogs_WindowsOwnDialogsNotSho
 }
 
 }  // namespace
+}  // namespace win32ui_params_file

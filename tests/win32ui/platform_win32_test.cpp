@@ -8,6 +8,9 @@
 #include "win32/about_box.h"
 #include "win32/win32_platform.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_platform {
+
 namespace {
 HCURSOR Wait() { return LoadCursorW(nullptr, IDC_WAIT); }
 HCURSOR Arrow() { return LoadCursorW(nullptr, IDC_ARROW); }
@@ -127,3 +130,4 @@ TEST_F(Win32Platform, AboutBoxShowsIconVersionAndClosesWithEsc)
     EXPECT_NE(icon, nullptr) << "the application icon, resource 128";
 }
 }  // namespace
+}  // namespace win32ui_platform

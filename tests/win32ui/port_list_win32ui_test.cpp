@@ -13,6 +13,9 @@
 #include "win32/kt5530_window.h"
 #include "window/control_ids.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_port_list {
+
 namespace {
 constexpr WPARAM DBT_DEVNODES_CHANGED_ = 0x0007;
 constexpr WPARAM DBT_DEVICEARRIVAL_ = 0x8000;
@@ -100,3 +103,4 @@ TEST_F(Win32PortList, OpeningTheListListsAgainWithNotesThatLeaveWhenItCloses)
 }
 
 }  // namespace
+}  // namespace win32ui_port_list

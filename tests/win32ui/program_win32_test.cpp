@@ -16,6 +16,9 @@
 #include "window/menu_commands.h"
 #include "window/traffic_view.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_program {
+
 namespace {
 const wchar_t WINDOW_CAPTION[] = L"KT-5530参数配置软件 KT网关开发组";
 
@@ -250,3 +253,4 @@ TEST(Win32Program, TrafficWindowTakesTabAndEscWhileTheWindowRunsModally)
     EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 20000), WAIT_OBJECT_0) << "the window ends as usual";
 }
 }  // namespace
+}  // namespace win32ui_program

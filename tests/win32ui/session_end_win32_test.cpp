@@ -21,6 +21,9 @@
 #include "window/control_ids.h"
 #include "window/menu_commands.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_session_end {
+
 namespace {
 
 void Click(HWND dialog, int id)
@@ -161,3 +164,4 @@ TEST_F(SessionEnd, InTheSaveAsDialogTheDialogIsCancelledAndTheWindowEnds)
     ExpectEndedAfterTheCommand();
 }
 }  // namespace
+}  // namespace win32ui_session_end

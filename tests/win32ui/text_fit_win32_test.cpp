@@ -25,6 +25,9 @@
 #include "window/menu_commands.h"
 #include "window/traffic_view.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_text_fit {
+
 namespace {
 // What a control's frame takes from its width, beside the text.
 enum class Room {
@@ -234,3 +237,4 @@ TEST_F(Win32TextFit, EnglishListItemsFitOrAreNoWiderThanTheChinese_InWinesWenQua
     EXPECT_EQ(misfits, (std::map<std::pair<int, int>, std::string>{}));
 }
 }  // namespace
+}  // namespace win32ui_text_fit

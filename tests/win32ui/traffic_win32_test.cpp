@@ -18,6 +18,9 @@
 #include "window/menu_commands.h"
 #include "window/traffic_view.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_traffic {
+
 namespace {
 const char SENT[] = R"(\d\d:\d\d:\d\d\.\d\d\d 发送 13 字节: 56 4F 52 44 41 4E 45 01 FD 00 24 C8 1B  读请求，地址 1)";
 const char RECEIVED[] = R"(\d\d:\d\d:\d\d\.\d\d\d 接收 41 字节: 01 FD 00( [0-9A-F]{2}){38}  读应答，CRC 正确)";
@@ -213,3 +216,4 @@ TEST(Win32Traffic, ButtonsAreDisabledUnderABoxAndDuringAScanAsTheWindowIs)
     after = Now();
     EXPECT_TRUE(after.main && after.save && after.clear);
 }
+}  // namespace win32ui_traffic

@@ -20,6 +20,9 @@
 #include "window/control_ids.h"
 #include "window/menu_commands.h"
 
+// Names of its own: this program compiles its files in batches.
+namespace win32ui_window {
+
 namespace {
 std::vector<std::string> NoPorts() { return {}; }
 
@@ -353,3 +356,4 @@ TEST(Win32WindowPulledPort, IdleHangUpSeenByTheStatusCallAtADeviceNoticeAsWineKe
     EXPECT_EQ(std::wstring(text), L"打开端口");
 }
 }  // namespace
+}  // namespace win32ui_window
