@@ -8,18 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "protocol/params_text.h"
 #include "protocol/params_text_file.h"
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
 // True when s is well-formed UTF-8 (no check for overlong forms or surrogates;
 // a cut inside a character is what this is for).
 bool WholeCharacters(const std::string& s)

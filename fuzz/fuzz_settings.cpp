@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/app_message_box.h"
 #include "settings/config_file.h"
 #include "settings/settings_table.h"
@@ -37,14 +38,6 @@ std::string ReadAll(const std::string& path)
         out.append(buf, n);
     std::fclose(f);
     return out;
-}
-
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
 }
 
 const std::string& SettingsPath()
