@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The inner loop: brings build/ up to date (only what changed is compiled) and
-# runs the plain suite, the tests at the same time as test.sh's plain stage.
+# runs the plain suite, the same tests as test.sh's plain stage.
 # Arguments go to ctest, e.g. scripts/quick-test.sh -R CtlScan. Before a
 # commit that touches more than one area, and always in CI: ./test.sh.
 set -euo pipefail
@@ -16,4 +16,6 @@ if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build "${config[@]}" "${launcher[@]}" >/dev/null
 fi
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+# Two tests a core: they mostly wait on serial deadlines (133 s at one a
+# core, 70 s at two, on two cores).
+ctest --test-dir build --output-on-failure -j"$((2 * $(nproc)))" "$@"
