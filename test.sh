@@ -10,9 +10,9 @@
 # the builds one after another at low priority, and the test runs, which
 # mostly wait on timers and serial lines, one after another at normal
 # priority, each as soon as its build is there. Each stage's output is
-# printed whole when it ends; a table of the stages' seconds and the closing
-# line "N passed, N failed" come last. For one changed file, use
-# scripts/quick-test.sh instead.
+# printed whole when it ends; a table of the stages' seconds (wall and
+# processor) and the closing line "N passed, N failed" come last. For one
+# changed file, use scripts/quick-test.sh instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
