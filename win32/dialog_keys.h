@@ -1,11 +1,13 @@
 #pragma once
 // Tab, the arrows, Enter and Esc in a modeless companion window (traffic,
 // MODBUS check): the configuration window's message loop does not route
-// them, so each window installs a message filter that hands its messages to
-// IsDialogMessage.
+// them, so a message filter on the thread hands the messages of each added
+// window to IsDialogMessage.
 #include <windows.h>
 
-// TRUE when the filtered message (the hook's lParam) belongs to dialog or
-// one of its controls and IsDialogMessage took it. The guard inside stops
-// the recursion of IsDialogMessage calling the filter itself.
-BOOL FilterDialogKeys(HWND dialog, int code, LPARAM lParam);
+// Adds dialog to the windows the filter serves (the filter is installed with
+// the first one). A window adds itself when created.
+void AddDialogKeys(HWND dialog);
+// Takes dialog out again (the filter goes with the last one). A window takes
+// itself out when destroyed.
+void RemoveDialogKeys(HWND dialog);

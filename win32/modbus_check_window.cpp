@@ -15,9 +15,6 @@ constexpr UINT_PTR POLL_TIMER = 1;
 // The chosen float column stands out from the others (0x00BBGGRR).
 constexpr COLORREF CHOSEN_COLUMN = RGB(0xFF, 0xF2, 0xB3);
 
-// The window whose keys the filter hands to the dialog manager (one per thread).
-CModbusCheckWindow* g_filtered = nullptr;
-
 const CheckRow& Row(int id)
 {
     for (const CheckRow& row : CHECK_CONTROLS)
@@ -296,8 +293,7 @@ INT_PTR CModbusCheckWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         SetWindowPos(view, GetDlgItem(m_hWnd, IDC_CHECK_STOP_POLL), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         // The configuration window runs a modal loop that knows only its own
         // dialog; this filter gives the check window its keys (Tab, Esc).
-        g_filtered = this;
-        m_hFilter = SetWindowsHookExW(WH_MSGFILTER, &CModbusCheckWindow::KeyboardFilter, nullptr, GetCurrentThreadId());
+        AddDialogKeys(m_hWnd);
         Layout();
         return TRUE;
     }
@@ -353,22 +349,11 @@ INT_PTR CModbusCheckWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_NCDESTROY:
         // Its owner has gone (or the object is going).
-        if (m_hFilter)
-            UnhookWindowsHookEx(m_hFilter);
-        m_hFilter = nullptr;
-        if (g_filtered == this)
-            g_filtered = nullptr;
+        RemoveDialogKeys(m_hWnd);
         m_hWnd = nullptr;
         m_bTimer = false;
         return FALSE;
     default:
         return FALSE;
     }
-}
-
-LRESULT CALLBACK CModbusCheckWindow::KeyboardFilter(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (g_filtered && FilterDialogKeys(g_filtered->m_hWnd, code, lParam))
-        return TRUE;
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -54,14 +54,12 @@ public:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK KeyboardFilter(int code, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void Call(Handler handler);
     void Layout();
     LRESULT OnTableDraw(NMLVCUSTOMDRAW* draw) const;
 
     HWND m_hWnd = nullptr;
-    HHOOK m_hFilter = nullptr;
     bool m_bPlaced = false;
     bool m_bTimer = false;
     int m_nChosenColumn = -1;

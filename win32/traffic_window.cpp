@@ -8,9 +8,6 @@
 #include "window/traffic_view.h"
 
 namespace {
-// The window whose keys the filter hands to the dialog manager (one per thread).
-CTrafficWindow* g_filtered = nullptr;
-
 HWND List(HWND hDlg) { return GetDlgItem(hDlg, IDC_TRAFFIC_LIST); }
 }  // namespace
 
@@ -159,8 +156,7 @@ INT_PTR CTrafficWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM)
         }
         // The configuration window runs a modal loop that knows only its own
         // dialog; this filter gives the traffic window its keys (Tab, Esc).
-        g_filtered = this;
-        m_hFilter = SetWindowsHookExW(WH_MSGFILTER, &CTrafficWindow::KeyboardFilter, nullptr, GetCurrentThreadId());
+        AddDialogKeys(m_hWnd);
         Layout();
         EnableCommands(m_bCommandsEnabled);
         return TRUE;
@@ -194,11 +190,7 @@ INT_PTR CTrafficWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM)
         }
     case WM_NCDESTROY:
         // Its owner has gone (or the object is going).
-        if (m_hFilter)
-            UnhookWindowsHookEx(m_hFilter);
-        m_hFilter = nullptr;
-        if (g_filtered == this)
-            g_filtered = nullptr;
+        RemoveDialogKeys(m_hWnd);
         if (m_hFont)
             DeleteObject(m_hFont);
         m_hFont = nullptr;
@@ -207,11 +199,4 @@ INT_PTR CTrafficWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM)
     default:
         return FALSE;
     }
-}
-
-LRESULT CALLBACK CTrafficWindow::KeyboardFilter(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (g_filtered && FilterDialogKeys(g_filtered->m_hWnd, code, lParam))
-        return TRUE;
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -40,7 +40,6 @@ public:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK KeyboardFilter(int code, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void Append(const std::vector<std::string>& lines);
     void Layout();
@@ -48,7 +47,6 @@ private:
 
     HWND m_hWnd = nullptr;
     HFONT m_hFont = nullptr;
-    HHOOK m_hFilter = nullptr;
     int m_nWidestLine = 0;  // pixels, for the list's sideways scrolling
     bool m_bCommandsEnabled = true;
     std::function<void()> m_onClear;

@@ -14,6 +14,7 @@
 #include "support/temp_dir.h"
 #include "platform/text_win32.h"
 #include "window/menu_commands.h"
+#include "window/modbus_check_view.h"
 #include "window/traffic_view.h"
 
 // Names of its own: this program compiles its files in batches.
@@ -248,6 +249,39 @@ TEST(Win32Program, TrafficWindowTakesTabAndEscWhileTheWindowRunsModally)
     Key(p, VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(traffic); }, 5000)) << "Esc hides it";
     EXPECT_TRUE(IsWindow(p.window));
+
+    PostMessageW(p.window, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 20000), WAIT_OBJECT_0) << "the window ends as usual";
+}
+
+// Both companion windows open at once: the one filter on the thread hands
+// each its own keys, so Esc on a control of either hides that one only.
+TEST(Win32Program, TrafficAndCheckWindowsOpenTogetherEachTakeTheirOwnEsc)
+{
+    TempDir dir;
+    const std::string exe = CopyProgramInto(dir);
+    ASSERT_FALSE(exe.empty());
+    Program p;
+    ASSERT_TRUE(Launch(exe, dir.path(), p));
+
+    PostMessageW(p.window, WM_SYSCOMMAND, IDM_TRAFFIC_LOG, 0);
+    HWND traffic = WaitForWindow(p.pi.dwProcessId, L"通讯记录");
+    ASSERT_NE(traffic, nullptr);
+    PostMessageW(p.window, WM_SYSCOMMAND, IDM_MODBUS_CHECK, 0);
+    HWND check = WaitForWindow(p.pi.dwProcessId, L"MODBUS检查");
+    ASSERT_NE(check, nullptr);
+    auto escOn = [](HWND control) {
+        ASSERT_NE(control, nullptr);
+        PostMessageW(control, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(control, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    };
+
+    escOn(GetDlgItem(check, IDC_CHECK_ADDR));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(check); }, 5000)) << "Esc hides the check window";
+    EXPECT_TRUE(IsWindowVisible(traffic)) << "the traffic window stays";
+    escOn(GetDlgItem(traffic, IDC_TRAFFIC_CLEAR));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(traffic); }, 5000)) << "Esc hides the traffic window";
+    EXPECT_TRUE(IsWindowVisible(p.window));
 
     PostMessageW(p.window, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(WaitForSingleObject(p.pi.hProcess, 20000), WAIT_OBJECT_0) << "the window ends as usual";
