@@ -76,6 +76,22 @@ std::uint32_t ExStyleOf(ControlKind kind)
         return TPL_WS_EX_STATICEDGE;
     return 0;
 }
+
+// A companion window's frame (traffic, MODBUS check): resizable, with
+// minimise and maximise boxes, in its own font; no controls yet.
+DlgTemplateSpec CompanionDialogSpec(int cx, int cy, TextKey caption, int fontPoints, const char* fontFace)
+{
+    DlgTemplateSpec tpl{};
+    tpl.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_THICKFRAME | TPL_WS_MINIMIZEBOX |
+                TPL_WS_MAXIMIZEBOX | TPL_DS_SETFONT;
+    tpl.cx = cx, tpl.cy = cy;
+    tpl.caption = Text(caption);
+    tpl.fontPoints = fontPoints;
+    tpl.fontWeight = 0;
+    tpl.fontCharset = 1;  // the default character set
+    tpl.fontFace = fontFace;
+    return tpl;
+}
 }  // namespace
 
 std::u16string Utf8ToUtf16(const std::string& text)
@@ -217,15 +233,7 @@ DlgTemplateSpec AboutDialogSpec(int iconResource)
 
 DlgTemplateSpec TrafficDialogSpec()
 {
-    DlgTemplateSpec tpl{};
-    tpl.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_THICKFRAME | TPL_WS_MINIMIZEBOX |
-                TPL_WS_MAXIMIZEBOX | TPL_DS_SETFONT;
-    tpl.cx = TRAFFIC_WIDTH_DU, tpl.cy = TRAFFIC_HEIGHT_DU;
-    tpl.caption = Text(TextKey::TrafficCaption);
-    tpl.fontPoints = TRAFFIC_FONT_POINTS;
-    tpl.fontWeight = 0;
-    tpl.fontCharset = 1;  // the default character set
-    tpl.fontFace = TRAFFIC_FONT_FACE;
+    DlgTemplateSpec tpl = CompanionDialogSpec(TRAFFIC_WIDTH_DU, TRAFFIC_HEIGHT_DU, TextKey::TrafficCaption, TRAFFIC_FONT_POINTS, TRAFFIC_FONT_FACE);
     const std::uint32_t child = TPL_WS_CHILD | TPL_WS_VISIBLE | TPL_WS_TABSTOP;
     for (const TrafficRow& row : TRAFFIC_CONTROLS) {
         if (row.id == IDC_TRAFFIC_LIST)
@@ -243,15 +251,7 @@ DlgTemplateSpec TrafficDialogSpec()
 
 DlgTemplateSpec ModbusCheckDialogSpec()
 {
-    DlgTemplateSpec tpl{};
-    tpl.style = TPL_WS_POPUP | TPL_WS_CAPTION | TPL_WS_SYSMENU | TPL_WS_THICKFRAME | TPL_WS_MINIMIZEBOX |
-                TPL_WS_MAXIMIZEBOX | TPL_DS_SETFONT;
-    tpl.cx = CHECK_WIDTH_DU, tpl.cy = CHECK_HEIGHT_DU;
-    tpl.caption = Text(TextKey::CheckCaption);
-    tpl.fontPoints = CHECK_FONT_POINTS;
-    tpl.fontWeight = 0;
-    tpl.fontCharset = 1;  // the default character set
-    tpl.fontFace = CHECK_FONT_FACE;
+    DlgTemplateSpec tpl = CompanionDialogSpec(CHECK_WIDTH_DU, CHECK_HEIGHT_DU, TextKey::CheckCaption, CHECK_FONT_POINTS, CHECK_FONT_FACE);
     const std::uint32_t child = TPL_WS_CHILD | TPL_WS_VISIBLE;
     for (const CheckRow& row : CHECK_CONTROLS) {
         const std::string text = Text(row.text);
